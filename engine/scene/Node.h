@@ -1,0 +1,196 @@
+// A scene object and its transform: name, layer, activation, ordered children, local position,
+// rotation (quaternion; Euler degrees at the API, applied z, then x, then y) and scale in 3D with a
+// cached world matrix, and its components.
+//
+// Axes: +x right, +y up, +z away from the viewer. A +90 degree turn about y takes +z to +x.
+// Nodes are created with Node::Create (a root of the current world, or a child of a parent) or
+// Node::NewDetached (a template tree outside the scene: no lifecycle until it is copied or attached).
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class World;
+
+class Node : public Object {
+public:
+    // A new node: a child of `parent`, or a root of the current world.
+    static Node* Create(std::string name, Node* parent = nullptr);
+    // A tree of its own outside the scene (prefab templates).
+    static std::unique_ptr<Node> NewDetached(std::string name);
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayerRecursively(int layer);
+
+    // --- activation ---
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool inScene() const;  // part of the live world (not a detached template)
+
+    // --- hierarchy ---
+    Node* parent() const { return parent_; }
+    Node* root();
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    Node* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    bool IsChildOf(const Node* ancestor) const;
+    // First direct child of that name.
+    Node* Find(std::string_view name) const;
+    // "a/b/c": a path of direct children.
+    Node* FindPath(std::string_view path) const;
+    // First direct child of that name, else each child's subtree searched in child order.
+    Node* FindTransformRecursive(std::string_view name) const;
+    template <class F>
+    void ForEachDescendant(F&& f, bool includeSelf = true);
+
+    // --- transform ---
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;  // rotation only
+    glm::vec3 TransformVector(const glm::vec3& v) const;     // rotation and scale
+    glm::vec3 right() const { return TransformDirection({1, 0, 0}); }
+    glm::vec3 up() const { return TransformDirection({0, 1, 0}); }
+    glm::vec3 forward() const { return TransformDirection({0, 0, 1}); }
+    // Changes whenever this node's world matrix may have changed (own or an ancestor's move).
+    uint64_t transformVersion() const;
+
+    // --- components ---
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Answers concrete classes and interfaces alike (dynamic_cast).
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first from this node; inactive nodes only with includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchyOrTemplate()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    bool isDestroyed() const { return destroyed_; }
+
+private:
+    friend class World;
+    friend class Component;
+    explicit Node(std::string name);
+    bool activeInHierarchyOrTemplate() const { return inScene() ? activeInHierarchy_ : activeSelf_; }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchyOrTemplate()) return;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+    void RefreshActive();  // recomputes activeInHierarchy here and below, delivering callbacks
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void MarkDirty();
+    void UpdateWorld() const;
+    std::unique_ptr<Node> DetachFromParent();
+    void AttachTo(Node* parent, std::unique_ptr<Node> self);
+
+    std::string name_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    bool worldRoot_ = false;  // owned by the world's root list
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 0;
+};
+
+template <class F>
+void Node::ForEachDescendant(F&& f, bool includeSelf) {
+    if (includeSelf) f(this);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachDescendant(f, true);
+}
+
+// Euler degrees (applied z, then x, then y) <-> quaternion.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace engine

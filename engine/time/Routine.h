@@ -1,0 +1,158 @@
+// Routines: stepwise behaviour written as C++20 coroutines that wait between steps.
+//
+//   engine::Routine Blink(Node* n) {
+//       for (;;) { n->SetActive(!n->activeSelf()); co_await engine::Seconds(0.5); }
+//   }
+//   component->StartCoroutine(Blink(node));
+//
+// Starting a routine runs its first step at once, synchronously, up to its first wait. A wait always
+// lasts at least until the next frame. Waits: NextFrame(), Seconds(t) in scaled game time (held while
+// the time scale is 0), RealSeconds(t) in wall-clock time, Until(pred) / While(pred) checked once per
+// frame, and `co_await OtherRoutine()`, which runs another routine as a nested step and continues when
+// it ends. Routines belong to a component (stopped when its node is deactivated or destroyed) or to
+// the world; a RoutineHandle stops one.
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+struct RoutineState;
+
+struct NextFrame {};
+struct Seconds {
+    double seconds;
+    explicit Seconds(double s) : seconds(s) {}
+};
+struct RealSeconds {
+    double seconds;
+    explicit RealSeconds(double s) : seconds(s) {}
+};
+struct Until {
+    std::function<bool()> pred;
+    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
+};
+struct While {
+    std::function<bool()> pred;
+    explicit While(std::function<bool()> p) : pred(std::move(p)) {}
+};
+
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While };
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct WaitAwaiter {
+        promise_type* p;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle) const noexcept {}
+        void await_resume() const noexcept {}
+    };
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* state = nullptr;
+        Handle parent{};
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        WaitAwaiter await_transform(NextFrame);
+        WaitAwaiter await_transform(Seconds w);
+        WaitAwaiter await_transform(RealSeconds w);
+        WaitAwaiter await_transform(Until w);
+        WaitAwaiter await_transform(While w);
+        Routine&& await_transform(Routine&& nested) { return std::move(nested); }
+    };
+
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+
+    // Awaiting a routine from inside another runs it as a nested step.
+    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const;
+
+    Handle Release() { return std::exchange(h_, {}); }
+
+private:
+    explicit Routine(Handle h) : h_(h) {}
+    Handle h_;
+};
+
+// Shared by the scheduler and the handles: one started routine and what it waits for.
+struct RoutineState {
+    Routine::Handle root{};
+    Routine::Handle leaf{};  // the innermost frame, the one that waits
+    Component* owner = nullptr;
+    WaitKind wait = WaitKind::None;
+    uint64_t waitFrame = 0;  // frame in which the wait began: resumption needs a later frame
+    double until = 0.0;
+    std::function<bool()> pred;
+    bool running = false, stopped = false, done = false;
+    ~RoutineState();
+};
+
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : s_(std::move(s)) {}
+    bool IsRunning() const;
+    void Stop();
+    explicit operator bool() const { return IsRunning(); }
+
+private:
+    std::weak_ptr<RoutineState> s_;
+};
+
+// Runs every started routine; the frame loop ticks it once per frame after components' Update.
+class Scheduler {
+public:
+    static constexpr double kEpsilon = 1e-6;  // float totals drift; a wait of exactly t ends on time
+
+    RoutineHandle Start(Routine r, Component* owner = nullptr);
+    void Tick();
+    void Stop(RoutineState& s);
+    void StopAllOwnedBy(const Component* owner);
+    void StopAll();
+    size_t liveCount() const { return live_; }
+
+    static Scheduler& Main();
+
+private:
+    void Resume(RoutineState& s);
+    bool Ready(const RoutineState& s) const;
+    std::vector<std::shared_ptr<RoutineState>> entries_;
+    size_t live_ = 0;
+    bool anyDone_ = false;
+};
+
+}  // namespace engine
