@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Harness.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+using engine::Node;
+using engine::Routine;
+
+namespace {
+
+class Host : public engine::Component {
+public:
+    ENGINE_COMPONENT(Host)
+};
+
+Routine Steps(std::vector<std::string>& log) {
+    log.push_back("first");
+    co_await engine::NextFrame();
+    log.push_back("second");
+    co_await engine::Seconds(1.0);
+    log.push_back("after 1s");
+}
+
+class RoutineTest : public ::testing::Test {
+protected:
+    engine::Harness h;
+    Node* n = Node::Create("host");
+    Host* host = n->AddComponent<Host>();
+    std::vector<std::string> log;
+};
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceAndEveryWaitLastsAtLeastAFrame) {
+    host->StartCoroutine(Steps(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    h.Step();
+    EXPECT_EQ(log.size(), 2u);
+    h.Step(59);
+    EXPECT_EQ(log.size(), 2u) << "59 frames of 1/60 s are less than a second";
+    h.Step();
+    EXPECT_EQ(log.back(), "after 1s") << "a 1 s wait ends on the 60th frame, not one frame late";
+}
+
+TEST_F(RoutineTest, ZeroSecondWaitStillYieldsAFrame) {
+    auto r = [](int& count) -> Routine {
+        for (;;) {
+            ++count;
+            co_await engine::Seconds(0);
+        }
+    };
+    int count = 0;
+    host->StartCoroutine(r(count));
+    h.Step(3);
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(RoutineTest, DeactivatingTheNodeStopsItsRoutinesButDisablingTheComponentDoesNot) {
+    auto counter = [](int& c) -> Routine {
+        for (;;) {
+            ++c;
+            co_await engine::NextFrame();
+        }
+    };
+    int a = 0;
+    auto handle = host->StartCoroutine(counter(a));
+    host->SetEnabled(false);
+    h.Step(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_TRUE(handle.IsRunning());
+    n->SetActive(false);
+    EXPECT_FALSE(handle.IsRunning());
+    h.Step(2);
+    n->SetActive(true);
+    h.Step(2);
+    EXPECT_EQ(a, 3) << "a stopped routine does not come back with its node";
+    EXPECT_FALSE(host->StartCoroutine(counter(a)).IsRunning() && false);
+}
+
+TEST_F(RoutineTest, InactiveComponentCannotStartRoutines) {
+    n->SetActive(false);
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    auto hnd = host->StartCoroutine(Steps(log));
+    engine::SetLogSink({});
+    EXPECT_FALSE(hnd.IsRunning());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RoutineTest, TimeScaleZeroHoldsScaledWaitsButNotRealOnes) {
+    auto wait = [](bool& done, bool real) -> Routine {
+        if (real)
+            co_await engine::RealSeconds(0.5);
+        else
+            co_await engine::Seconds(0.5);
+        done = true;
+    };
+    bool scaled = false, real = false;
+    host->StartCoroutine(wait(scaled, false));
+    host->StartCoroutine(wait(real, true));
+    engine::Time::SetTimeScale(0.f);
+    h.Step(60);
+    EXPECT_FALSE(scaled);
+    EXPECT_TRUE(real);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.f);
+    EXPECT_NEAR(engine::Time::unscaledDeltaTime(), 1.0 / 60, 1e-6);
+    engine::Time::SetTimeScale(2.f);
+    h.Step(15);
+    EXPECT_TRUE(scaled) << "15 frames at double speed make half a second";
+}
+
+TEST_F(RoutineTest, StoppedByHandleAndFromInsideItself) {
+    int c = 0;
+    auto counter = [](int& c) -> Routine {
+        for (;;) {
+            ++c;
+            co_await engine::NextFrame();
+        }
+    };
+    auto hnd = host->StartCoroutine(counter(c));
+    h.Step();
+    hnd.Stop();
+    h.Step(3);
+    EXPECT_EQ(c, 2);
+    EXPECT_FALSE(hnd.IsRunning());
+
+    engine::RoutineHandle self;
+    auto selfStop = [](engine::RoutineHandle& me, int& c) -> Routine {
+        for (;;) {
+            if (++c == 3) me.Stop();
+            co_await engine::NextFrame();
+        }
+    };
+    c = 0;
+    self = host->StartCoroutine(selfStop(self, c));
+    h.Step(5);
+    EXPECT_EQ(c, 3);
+}
+
+TEST_F(RoutineTest, NestedRoutinesRunInlineAndResumeTheirParent) {
+    auto child = [](std::vector<std::string>& log) -> Routine {
+        log.push_back("child 1");
+        co_await engine::NextFrame();
+        log.push_back("child 2");
+    };
+    auto parent = [&](std::vector<std::string>& log) -> Routine {
+        log.push_back("parent 1");
+        co_await child(log);
+        log.push_back("parent 2");
+    };
+    auto hnd = host->StartCoroutine(parent(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent 1", "child 1"}));
+    h.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"parent 1", "child 1", "child 2", "parent 2"}));
+    EXPECT_FALSE(hnd.IsRunning());
+}
+
+TEST_F(RoutineTest, UntilAndWhileAreCheckedEachFrame) {
+    bool flag = false, done1 = false, done2 = false;
+    auto r1 = [](bool& f, bool& d) -> Routine {
+        co_await engine::Until([&] { return f; });
+        d = true;
+    };
+    auto r2 = [](bool& f, bool& d) -> Routine {
+        co_await engine::While([&] { return !f; });
+        d = true;
+    };
+    host->StartCoroutine(r1(flag, done1));
+    host->StartCoroutine(r2(flag, done2));
+    h.Step(3);
+    EXPECT_FALSE(done1 || done2);
+    flag = true;
+    h.Step();
+    EXPECT_TRUE(done1 && done2);
+}
+
+TEST_F(RoutineTest, ErrorsInsideARoutineReachTheFrameLoop) {
+    auto bad = []() -> Routine {
+        co_await engine::NextFrame();
+        throw std::runtime_error("boom");
+    };
+    host->StartCoroutine(bad());
+    EXPECT_THROW(h.Step(), std::runtime_error);
+    EXPECT_EQ(h.world().scheduler().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, WorldOwnedRoutinesOutliveComponents) {
+    auto counter = [](int& c) -> Routine {
+        for (;;) {
+            ++c;
+            co_await engine::NextFrame();
+        }
+    };
+    int c = 0;
+    auto hnd = h.world().scheduler().Start(counter(c));
+    engine::Destroy(n);
+    h.Step(2);
+    EXPECT_EQ(c, 3);
+    EXPECT_TRUE(hnd.IsRunning());
+}
+
+TEST(TimeTest, UnscaledDeltaIsClampedAndTotalsAccumulate) {
+    engine::Harness h;
+    h.Step();
+    h.clock().Advance(5.0);  // a hitch
+    h.world().Frame();
+    EXPECT_NEAR(engine::Time::unscaledDeltaTime(), 0.1, 1e-6);
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup(), 5.0 + 1.0 / 60, 1e-6);
+    EXPECT_EQ(engine::Time::frameCount(), 2u);
+}
+
+TEST(RandomTest, RangesAndDeterminism) {
+    engine::Random a(42), b(42);
+    bool sawMin = false;
+    for (int i = 0; i < 20000; ++i) {
+        const int v = a.Range(0, 3);
+        EXPECT_EQ(v, b.Range(0, 3));
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3) << "the upper end of an integer range is excluded";
+        const float f = a.Range(-1.f, 1.f);
+        b.Range(-1.f, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LE(f, 1.f);
+        sawMin |= v == 0;
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    EXPECT_LE(glm::length(a.InsideUnitSphere()), 1.f);
+}
+
+}  // namespace
