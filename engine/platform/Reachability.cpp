@@ -1,0 +1,32 @@
+#include "engine/platform/Reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+namespace engine {
+
+namespace {
+IReachability* g_source = nullptr;
+}
+
+IReachability& IReachability::Default() {
+    static DesktopReachability desktop;
+    return g_source ? *g_source : desktop;
+}
+
+void IReachability::SetDefault(IReachability* source) { g_source = source; }
+
+NetworkReachability DesktopReachability::Reachability() const {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        const unsigned flags = a->ifa_flags;
+        up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
+}
+
+}  // namespace engine
