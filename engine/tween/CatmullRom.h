@@ -15,8 +15,12 @@ std::vector<glm::vec3> SampleCatmullRom(const std::vector<glm::vec3>& points, in
 // Total length of a polyline.
 float PolylineLength(const std::vector<glm::vec3>& samples);
 
-// The point at `distance` along a polyline (clamped to its ends). `hint` (optional) remembers the
-// segment of the last call so walking forward costs O(1) per step.
-glm::vec3 PolylinePointAt(const std::vector<glm::vec3>& samples, float distance, int* hint = nullptr);
+// Distance along the polyline at each sample (first 0, last the total length).
+std::vector<float> PolylineDistances(const std::vector<glm::vec3>& samples);
+
+// The point at `distance` along a polyline with those distances (clamped to its ends). `hint`
+// (optional) remembers the segment of the last call, so walking forward costs O(1) per step.
+glm::vec3 PolylinePointAt(const std::vector<glm::vec3>& samples, const std::vector<float>& distances,
+                          float distance, int* hint = nullptr);
 
 }  // namespace engine

@@ -11,7 +11,7 @@ enum class Ease : uint8_t {
     InQuad, OutQuad, InOutQuad,
     InCubic, OutCubic, InOutCubic,
     InBack, OutBack, InOutBack,        // overshoot 1.70158 (InOutBack: 1.70158 x 1.525)
-    InElastic, OutElastic, InOutElastic,  // amplitude 1, period 0.3 (0.45 for InOut)
+    InElastic, OutElastic, InOutElastic,  // amplitude 1, period 0.3 of the time (0.45 of each half for InOut)
     InBounce, OutBounce, InOutBounce,
     Count
 };

@@ -1,0 +1,156 @@
+// The tweens of one world: contiguous slots updated once per frame in the tween phase. Internal to
+// the tween layer; game code uses Tween, Sequence and Tweens.
+//
+// Hot data lives in the slot (times, ease, start and end value, the node); callbacks, accessors, path
+// samples and sequence lines live in a cold block allocated only for the tweens that need one. Built-in
+// node properties are applied through a switch, so a plain move costs no std::function call per frame.
+// Slots are freed only after the update, so a callback may kill or create tweens (its own included).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine::tween_detail {
+
+enum class Kind : uint8_t {
+    Timer,  // time and callbacks only (delayed calls)
+    Sequence,
+    LocalPos, WorldPos, LocalX, LocalY, LocalZ, WorldX, WorldY, WorldZ,
+    LocalScale, ScaleX, ScaleY, ScaleZ,
+    LocalRotQuat, WorldRotQuat, LocalRotEuler, WorldRotEuler,
+    LocalPath, WorldPath,
+    Accessor,  // getter / setter of a plain value
+    Value,     // from -> to into a callback
+};
+
+enum class State : uint8_t { Free, Alive, Dead };
+
+// Reads and writes a plain value as a vec4 (float, int, vec2, vec3 or vec4 behind it).
+struct Accessor {
+    virtual ~Accessor() = default;
+    virtual glm::vec4 Get() const = 0;
+    virtual void Set(const glm::vec4& v) = 0;
+};
+
+struct SeqItem {
+    uint32_t index = 0, gen = 0;  // the placed tween (unused for callbacks)
+    float start = 0.f, span = 0.f;
+    std::function<void()> callback;  // set for callback items
+    bool fired = false;              // callback fired / tween completed in this loop
+};
+
+struct Cold {
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::unique_ptr<Accessor> accessor;
+    std::function<void(float)> onValue;
+    // paths
+    PathType pathType = PathType::CatmullRom;
+    std::vector<glm::vec3> waypoints, samples;
+    std::vector<float> distances;
+    float length = 0.f;
+    int hint = 0;
+    // sequences
+    std::vector<SeqItem> items;
+    float lastStart = 0.f;
+};
+
+struct Slot {
+    uint32_t gen = 1;
+    State state = State::Free;
+    Kind kind = Kind::Timer;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    bool paused = false, started = false, unscaled = false, speedBased = false, relative = false;
+    bool hasFrom = false;  // the start value was given, not read
+    int32_t owner = -1;  // index of the sequence holding this tween
+    int32_t loops = 1;
+    int32_t loopIndex = 0;  // loops completed
+    float delay = 0.f, delayDone = 0.f;
+    float duration = 0.f;  // one loop (speed-based: the speed until started)
+    float elapsed = 0.f;   // into the current loop
+    float timeScale = 1.f;
+    glm::vec4 from{0.f}, to{0.f};
+    Node* node = nullptr;
+    std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
+    const void* target = nullptr;
+    uint64_t bornFrame = 0;
+    std::unique_ptr<Cold> cold;
+    Cold& C() {
+        if (!cold) cold = std::make_unique<Cold>();
+        return *cold;
+    }
+};
+
+class Store : public std::enable_shared_from_this<Store> {
+public:
+    static constexpr float kEpsilon = 1e-5f;
+
+    ~Store();
+    Slot* Get(uint32_t index, uint32_t gen) {
+        return index < slots_.size() && slots_[index].gen == gen && slots_[index].state == State::Alive
+                   ? &slots_[index]
+                   : nullptr;
+    }
+    uint32_t Create(Kind kind);
+    Tween Handle(uint32_t index);
+    Sequence SequenceHandle(uint32_t index);
+    Slot& At(uint32_t index) { return slots_[index]; }
+
+    void Update();
+    void Kill(uint32_t index, bool complete);
+    int KillKey(const void* key, bool complete);
+    int CountKey(const void* key) const;
+    int PauseKey(const void* key, bool pause);
+    int KillAll(bool complete);
+    int ActiveCount() const;
+    bool TopPaused(uint32_t index) const;
+
+    enum class Place { Append, Join, Insert, Prepend };
+    void PlaceTween(uint32_t seq, Tween t, Place how, float at);
+    void PlaceInterval(uint32_t seq, float seconds, bool prepend);
+    void PlaceCallback(uint32_t seq, std::function<void()> fn, float at, bool append);
+    float SequenceDuration(const Slot& s) const;
+
+private:
+    using Callback = std::function<void()> Cold::*;
+    void Fire(uint32_t index, Callback which);
+    void Advance(uint32_t index, float dt);
+    bool Startup(uint32_t index);  // false when the tween died on the way
+    void Render(uint32_t index, int loop, float t);
+    void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e);
+    void RenderSequence(uint32_t index, int loop, float t);
+    void GotoChild(uint32_t index, float position, bool& completedFlag);
+    void Finish(uint32_t index, bool completed);
+    void ResetItems(uint32_t seq);
+    float Span(const Slot& s) const;
+    void Sweep();
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    int depth_ = 0;
+    bool anyDead_ = false;
+};
+
+// The per-world owner of the store; its system runs the store in Phase::Tweens.
+class Runner : public WorldService {
+public:
+    explicit Runner(World& world);
+    ~Runner() override;
+    Store& store() { return *store_; }
+
+private:
+    World& world_;
+    World::SystemId system_ = 0;
+    std::shared_ptr<Store> store_;
+};
+
+Store& CurrentStore();
+
+}  // namespace engine::tween_detail
