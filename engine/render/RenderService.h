@@ -1,0 +1,61 @@
+// The renderer of a world: in the Render phase it draws every enabled camera (render-texture
+// cameras first, then screen cameras by depth) with the world renderers its culling mask sees,
+// then the screen passes (the UI canvases), then draw-on-top items, into the current device.
+// Presenting is the host's job, so a screenshot can read the finished frame first.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class RenderDevice;
+
+class RenderService : public WorldService {
+public:
+    explicit RenderService(World& world);
+    ~RenderService() override;
+    static RenderService& Of(World& world) { return world.Service<RenderService>(); }
+
+    void Register(Renderer* r);
+    void Unregister(Renderer* r);
+    void RegisterCamera(Camera* c);
+    void UnregisterCamera(Camera* c);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    Camera* mainCamera() const;
+    void SetMainCamera(Camera* c) { main_ = c; }
+
+    // Screen-space passes run after the cameras, in increasing order; each adds to the draw list.
+    using ScreenPass = std::function<void(DrawList&, glm::ivec2 screenSize)>;
+    int AddScreenPass(int order, ScreenPass pass);
+    void RemoveScreenPass(int id);
+
+    // Draws a frame into the device (the Render phase calls it; tests may call it directly).
+    void RenderFrame(RenderDevice& device);
+    // Colour of the screen where no camera draws.
+    Color screenClearColor{0.f, 0.f, 0.f, 1.f};
+    // Renderers drawn in the last frame (after culling).
+    int lastDrawnRenderers() const { return lastDrawn_; }
+
+private:
+    void DrawCamera(RenderDevice& device, Camera& cam);
+    World& world_;
+    World::SystemId system_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    Camera* main_ = nullptr;
+    struct Pass {
+        int id, order;
+        ScreenPass fn;
+    };
+    std::vector<Pass> passes_;
+    int nextPass_ = 1;
+    DrawList list_;
+    int lastDrawn_ = 0;
+};
+
+}  // namespace engine

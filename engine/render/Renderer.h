@@ -1,0 +1,67 @@
+// Base of everything drawn in the world through cameras (sprites, world text, particles): a
+// sorting order, a material, and a Draw that emits quads through the camera's draw context.
+// World draw order is by depth from the camera (farther first), then sorting order.
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Camera;
+class Sprite;
+
+// What a renderer draws with while one camera renders.
+class WorldDrawContext {
+public:
+    WorldDrawContext(const Camera& camera, DrawList& list, glm::ivec2 targetSize);
+    const Camera& camera() const { return camera_; }
+    // World point -> target pixels (origin top-left, y down).
+    glm::vec2 ToTarget(const glm::vec3& world) const;
+    // Target pixels per world unit.
+    float pixelsPerUnit() const { return ppu_; }
+
+    // A quad given by its world corners: top-left, top-right, bottom-right, bottom-left, with the
+    // texture rectangle uv0 (top-left) .. uv1 (bottom-right). Quads entirely off target are dropped.
+    void AddQuad(TextureId tex, const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+                 const Material* material);
+    // Triangles already in target pixels.
+    void AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, const Material* material);
+    DrawList& list() { return list_; }
+
+private:
+    const Camera& camera_;
+    DrawList& list_;
+    glm::mat4 toTarget_;
+    glm::vec2 size_;
+    float ppu_;
+};
+
+class Renderer : public Component {
+public:
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    const MaterialRef& material() const { return material_; }
+    void SetMaterial(MaterialRef m) { material_ = std::move(m); }
+
+    // Emits this renderer's quads.
+    virtual void Draw(WorldDrawContext& ctx) const = 0;
+    // The world point depth sorting uses.
+    virtual glm::vec3 SortPoint() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    Renderer() = default;
+    Renderer(const Renderer&) = default;
+
+private:
+    int sortingOrder_ = 0;
+    MaterialRef material_;
+};
+
+}  // namespace engine

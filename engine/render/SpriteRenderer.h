@@ -1,0 +1,48 @@
+// A sprite drawn in the world: a quad in its node's local XY plane (or ZY, for parts that must
+// stretch along local z, like a health bar seen on a turned model), tinted, flipped, optionally
+// nine-sliced to a size, ordered by depth then sorting order.
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+enum class SpritePlane { XY, ZY };
+enum class SpriteDrawMode { Simple, Sliced };
+
+class SpriteRenderer : public Renderer {
+public:
+    ENGINE_COMPONENT(SpriteRenderer)
+
+    const SpriteRef& sprite() const { return sprite_; }
+    void SetSprite(SpriteRef s) { sprite_ = std::move(s); }
+    const Color& color() const { return color_; }
+    void SetColor(const Color& c) { color_ = c; }
+    bool flipX() const { return flipX_; }
+    bool flipY() const { return flipY_; }
+    void SetFlipX(bool f) { flipX_ = f; }
+    void SetFlipY(bool f) { flipY_ = f; }
+    SpritePlane plane() const { return plane_; }
+    void SetPlane(SpritePlane p) { plane_ = p; }
+    SpriteDrawMode drawMode() const { return drawMode_; }
+    void SetDrawMode(SpriteDrawMode m) { drawMode_ = m; }
+    glm::vec2 size() const;  // world units: the sprite's own size, or the sliced size
+    void SetSize(glm::vec2 s) { size_ = s; }
+
+    // The quad's local corners (before the node's transform): top-left, top-right, bottom-right,
+    // bottom-left.
+    void LocalCorners(glm::vec3 out[4]) const;
+    void Draw(WorldDrawContext& ctx) const override;
+
+private:
+    SpriteRef sprite_;
+    Color color_{1.f};
+    bool flipX_ = false, flipY_ = false;
+    SpritePlane plane_ = SpritePlane::XY;
+    SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+    glm::vec2 size_{1.f};
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// Base of every drawn UI element (Image, RawImage, Text): colour, material, whether pointer ray
+// casts hit it (raycastTarget), and a mesh in the element's local units that the canvas pass
+// transforms to the screen. A separate tint (set by buttons' pressed feedback) multiplies the colour.
+#pragma once
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// A mesh in local units: parts of triangles sharing one texture.
+struct UiMesh {
+    struct V {
+        glm::vec2 pos;
+        glm::vec2 uv;
+        Color32 color;
+    };
+    struct Part {
+        TextureId texture;
+        uint32_t v0, vn, i0, in;
+    };
+    std::vector<V> verts;
+    std::vector<int> indices;  // relative to the part's first vertex
+    std::vector<Part> parts;
+
+    void Clear() { verts.clear(), indices.clear(), parts.clear(); }
+    void BeginPart(TextureId tex);
+    // Corners bottom-left, top-right; uv0 top-left, uv1 bottom-right of the texture rectangle.
+    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, Color32 c);
+    void AddVert(glm::vec2 pos, glm::vec2 uv, Color32 c);
+    void AddTriangle(int a, int b, int c);  // vertex indices within the current part
+    int partVertexCount() const;
+    // Area covered (local units squared), for tests of fills.
+    float Area() const;
+};
+
+struct UiDrawInfo {
+    float pixelScale = 1.f;  // screen pixels per local unit
+    bool grayscale = false;
+};
+
+class Graphic : public Component {
+public:
+    const Color& color() const { return color_; }
+    void SetColor(const Color& c);
+    void SetAlpha(float a);
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    const MaterialRef& material() const { return material_; }
+    void SetMaterial(MaterialRef m);
+    const Color& tint() const { return tint_; }
+    void SetTint(const Color& t);
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;  // nearest canvas above (or on) this node
+
+    // The mesh for drawing at `info.pixelScale`; rebuilt when something changed.
+    const UiMesh& Mesh(const UiDrawInfo& info) const;
+    void SetVerticesDirty() { dirty_ = true; }
+    // Whether a point (local units) counts as a hit; the box test is done by the caller.
+    virtual bool IsRaycastLocationValid(glm::vec2 /*local*/) const { return true; }
+
+    void Awake() override;
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic& o);
+    virtual void Populate(UiMesh& mesh, const UiDrawInfo& info) const = 0;
+    // Extra condition to rebuild (an SVG's raster step, an atlas generation).
+    virtual bool NeedsRebuild(const UiDrawInfo& info) const;
+    Color32 finalColor() const;
+
+private:
+    Color color_{1.f};
+    Color tint_{1.f};
+    bool raycastTarget_ = true;
+    MaterialRef material_;
+    mutable UiMesh mesh_;
+    mutable bool dirty_ = true;
+    mutable UiDrawInfo built_{};
+};
+
+}  // namespace engine

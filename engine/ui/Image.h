@@ -1,0 +1,61 @@
+// A sprite (or a plain colour without one) in a UI box: simple (stretched, or aspect-kept), nine-
+// sliced by the sprite's borders, or filled horizontally, vertically or radially (360 degrees)
+// by a fill amount in 0..1.
+#pragma once
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+public:
+    ENGINE_COMPONENT(Image)
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // Fill origins: Horizontal Left=0 Right=1; Vertical Bottom=0 Top=1; Radial360 Bottom=0 Right=1
+    // Top=2 Left=3.
+
+    const SpriteRef& sprite() const { return sprite_; }
+    void SetSprite(SpriteRef s);
+    Type type() const { return type_; }
+    void SetType(Type t);
+    FillMethod fillMethod() const { return fillMethod_; }
+    void SetFillMethod(FillMethod m);
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);  // clamped to 0..1
+    int fillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(int origin);
+    bool fillClockwise() const { return fillClockwise_; }
+    void SetFillClockwise(bool cw);
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool p);
+    bool fillCenter() const { return fillCenter_; }
+    void SetFillCenter(bool f);
+    // Layout units per sprite pixel for sliced borders (1: borders keep their pixel size).
+    float pixelsPerUnitMultiplier() const { return ppuMultiplier_; }
+    void SetPixelsPerUnitMultiplier(float m);
+    // Sizes the box to the sprite's pixel size.
+    void SetNativeSize();
+
+protected:
+    void Populate(UiMesh& mesh, const UiDrawInfo& info) const override;
+    bool NeedsRebuild(const UiDrawInfo& info) const override;
+
+private:
+    void PopulateSimple(UiMesh& m, const struct ImageBox& b) const;
+    void PopulateSliced(UiMesh& m, const struct ImageBox& b) const;
+    void PopulateFilled(UiMesh& m, const struct ImageBox& b) const;
+
+    SpriteRef sprite_;
+    Type type_ = Type::Simple;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    float fillAmount_ = 1.f;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
+    bool fillCenter_ = true;
+    float ppuMultiplier_ = 1.f;
+    mutable TextureId builtTexture_ = 0;
+};
+
+}  // namespace engine

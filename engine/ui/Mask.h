@@ -1,0 +1,14 @@
+// Clips the element's children to its box (rectangular clip, in screen space); pointer hits outside
+// it do not reach them either. With showMaskGraphic off, the mask's own graphic is not drawn.
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Mask : public Component {
+public:
+    ENGINE_COMPONENT(Mask)
+    bool showMaskGraphic = true;
+};
+
+}  // namespace engine

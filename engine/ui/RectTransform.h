@@ -1,0 +1,84 @@
+// The layout box of a UI element: anchors (fractions of the parent box), pivot, anchored position,
+// size delta and the edge offsets they imply. Setting any of them places the node at once (local
+// position = the anchor reference point in the parent + the anchored position) and re-places the
+// children whose anchors depend on this box. Moving the node directly is honoured: the anchored
+// position is read back from the node's local position.
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // x, y: bottom-left corner
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    glm::vec2 min() const { return {x, y}; }
+    glm::vec2 max() const { return {x + width, y + height}; }
+    glm::vec2 size() const { return {width, height}; }
+    glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+class RectTransform : public Component {
+public:
+    ENGINE_COMPONENT(RectTransform)
+    enum class Axis { Horizontal, Vertical };
+
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    glm::vec2 anchoredPosition() const;
+    glm::vec3 anchoredPosition3D() const;
+    glm::vec2 offsetMin() const;  // lower-left edge offset from its anchor
+    glm::vec2 offsetMax() const;  // upper-right edge offset from its anchor
+
+    void SetAnchorMin(glm::vec2 v);
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 v);  // keeps the anchored position (the box moves around the pivot)
+    void SetSizeDelta(glm::vec2 v);
+    void SetAnchoredPosition(glm::vec2 v);
+    void SetAnchoredPosition3D(glm::vec3 v);
+    void SetOffsetMin(glm::vec2 v);
+    void SetOffsetMax(glm::vec2 v);
+    // Size along one axis whatever the anchors are.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Fills the parent: anchors 0..1, zero offsets.
+    void Stretch();
+
+    // The box in the node's local space (relative to the pivot).
+    Rect rect() const;
+    // The box of the parent (the canvas size at the root); zero when there is none.
+    Rect parentRect() const;
+    RectTransform* parentRectTransform() const;
+    // World corners: bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(glm::vec3 out[4]) const;
+    // Whether a screen/world point (UI world space is screen pixels) falls in the box.
+    bool ContainsWorldPoint(glm::vec2 world) const;
+    glm::vec2 WorldToLocal(glm::vec2 world) const;
+
+    // Re-places the node from the layout values (and its children); the layout pass and setters call it.
+    void Apply();
+    void ApplyChildren();
+
+    void Awake() override;
+
+private:
+    glm::vec2 AnchorReference() const;
+    void SyncFromNode() const;
+    void WriteNode();
+
+    glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.f};
+    mutable glm::vec2 anchoredPosition_{0.f};
+    mutable glm::vec2 written_{0.f};  // the local xy this component last wrote
+    mutable bool hasWritten_ = false;
+};
+
+}  // namespace engine
