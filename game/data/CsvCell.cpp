@@ -1,0 +1,61 @@
+#include "data/CsvCell.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace csvcell {
+
+std::string Convert(std::string_view cell, int& out) {
+    std::string_view s = cell;
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+' || (s.front() == '-' && s.size() == 1))
+        return "'" + std::string(cell) + "' is not an integer";
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc::result_out_of_range) return "'" + std::string(cell) + "' is out of the int range";
+    if (ec != std::errc{} || end != s.data() + s.size()) return "'" + std::string(cell) + "' is not an integer";
+    out = v;
+    return {};
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return false;
+    float v = 0.f;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string Convert(std::string_view cell, float& out) {
+    if (!ParseFloat(cell, out)) return "'" + std::string(cell) + "' is not a number";
+    return {};
+}
+
+std::string Convert(std::string_view cell, bool& out) {
+    auto eq = [&](std::string_view word) {
+        if (cell.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            char c = cell[i];
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            if (c != word[i]) return false;
+        }
+        return true;
+    };
+    if (eq("true")) out = true;
+    else if (eq("false")) out = false;
+    else return "'" + std::string(cell) + "' is not true or false";
+    return {};
+}
+
+std::string Convert(std::string_view cell, std::string& out) {
+    out.assign(cell);
+    return {};
+}
+
+std::string EnumFailure(std::string_view cell, std::string_view typeName) {
+    return "'" + std::string(cell) + "' is no " + std::string(typeName) + " (names are case-sensitive)";
+}
+
+}  // namespace csvcell
