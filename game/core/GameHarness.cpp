@@ -1,0 +1,43 @@
+#include "core/GameHarness.h"
+
+#include <stdexcept>
+
+#include "core/GameMgr.h"
+#include "core/StaticVariable.h"
+#include "core/TimeMgr.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace TalvexFramework {
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(const Options& options)
+    : ownStore_(options.store ? nullptr : std::make_unique<engine::SettingsStore>()),
+      store_(options.store ? options.store : ownStore_.get()),
+      screen_(options.screenWidth, options.screenHeight),
+      network_(options.online) {
+    // Every harness starts from the values of a fresh process.
+    StaticVariable::Reset();
+    TimeMgr::ResetMarks();
+    engine::SettingsStore::SetDefault(store_);
+    engine_ = std::make_unique<engine::Harness>(options.seed, options.dt);
+    if (options.start) Start();
+}
+
+GameHarness::~GameHarness() {
+    // The world goes first: the root commits the profile as it is destroyed.
+    engine_.reset();
+    engine::SettingsStore::SetDefault(nullptr);
+}
+
+GameMgr& GameHarness::Start() {
+    if (!root_) root_ = GameMgr::Create(GameMgrSetup{&screen_, &camera_, &network_});
+    return *root_;
+}
+
+GameMgr& GameHarness::root() {
+    if (!root_) throw std::logic_error("GameHarness: the root was not started");
+    return *root_;
+}
+
+}  // namespace TalvexFramework

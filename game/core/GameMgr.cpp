@@ -1,0 +1,249 @@
+#include "core/GameMgr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/DisplayPort.h"
+#include "core/GameConfig.h"
+#include "core/GameEvents.h"
+#include "core/GeneralVariables.h"
+#include "core/SceneMgr.h"
+#include "core/StaticVariable.h"
+#include "core/TimeMgr.h"
+#include "core/TutorialMgr.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Node.h"
+#include "engine/time/Time.h"
+#include "persistence/PrefsMgr.h"
+#include "services/AdsMgr.h"
+#include "services/IAPMgr.h"
+#include "services/RemoteConfigMgr.h"
+#include "services/ServerMgr.h"
+#include "ui/framework/MaterialMgr.h"
+#include "ui/framework/PopupMgr.h"
+#include "ui/framework/PrefabsMgr.h"
+#include "ui/framework/SpriteMgr.h"
+#include "ui/framework/UIMgr.h"
+
+namespace TalvexFramework {
+
+namespace {
+
+void Progress(const std::string& line) { engine::LogInfo("startup: " + line); }
+
+// Halves go to the even neighbour, as every displayed or derived integer of the game.
+int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Owned by the world, not the root: nothing but its own end stops it.
+engine::Routine ieDelayRealtime(float seconds, std::function<void()> callback) {
+    co_await engine::RealSeconds(seconds);
+    if (callback) callback();
+}
+
+engine::Routine ieDelayGameTime(float seconds, std::function<void()> callback) {
+    co_await engine::Seconds(seconds);
+    if (callback) callback();
+}
+
+engine::Routine ieCountDownSteps(float interval, float deltatime, std::function<void(float)> callbackStep,
+                                 std::function<void()> callbackDone) {
+    float remaining = interval;
+    while (remaining > 0.f) {
+        remaining -= deltatime;
+        co_await engine::Seconds(deltatime);
+        if (callbackStep) callbackStep(remaining);
+    }
+    if (callbackDone) callbackDone();
+}
+
+}  // namespace
+
+GameMgr* GameMgr::Create(const GameMgrSetup& setup) {
+    engine::Node* node = engine::Node::Create("GameMgr");
+    return node->AddComponent<GameMgr>(setup);
+}
+
+GameMgr::GameMgr(const GameMgrSetup& setup)
+    : mainCamera(setup.mainCamera), screen_(setup.screen), reachability_(setup.reachability) {
+    if (!screen_) {
+        ownScreen_ = std::make_unique<HeadlessScreen>();
+        screen_ = ownScreen_.get();
+    }
+    if (!mainCamera) {
+        ownCamera_ = std::make_unique<HeadlessCamera>();
+        mainCamera = ownCamera_.get();
+    }
+    if (!reachability_) reachability_ = &engine::IReachability::Default();
+}
+
+GameMgr::~GameMgr() = default;
+
+void GameMgr::Awake() {
+    // The root lives as long as the world: there is no scene change that could take it away.
+    instance = this;
+    Progress("root ready");
+
+    // Profile writes of a frame reach the disk together at its end.
+    commitSystem_ = engine::World::Current().AddSystem(engine::Phase::EndOfFrame, &GameMgr::CommitSettings);
+
+    CreateManagers();
+    remoteConfigMgr->LoadDefaultConfig();
+    Progress("default remote configuration loaded");
+
+    TimeMgr::markTimeEnterGame = static_cast<float>(engine::Time::realtimeSinceStartup());
+    Setresolution(1.f);
+
+    StartCoroutine(ieCheckInitIAP_ADS_REMOTE());
+    Progress("service check started");
+
+    SetReportLoadAsyncDone(1);
+    PrefsMgr::AddValue<int>(EnumKey::Of(PrefKeyDeclare::SessionPlay), 1);
+    Progress("launch " + std::to_string(PrefsMgr::GetValue<int>(EnumKey::Of(PrefKeyDeclare::SessionPlay))));
+
+    SetGameConfig();
+    StartCoroutine(ieEnterGame());
+    Progress("loading");
+}
+
+void GameMgr::CreateManagers() {
+    generalVariables = std::make_unique<GeneralVariables>(this);
+    Progress("created GeneralVariables");
+    popupMgr = std::make_unique<PopupMgr>(this);
+    Progress("created PopupMgr");
+    iAPMgr = std::make_unique<IAPMgr>(this);
+    Progress("created IAPMgr");
+    prefabMgr = std::make_unique<PrefabsMgr>(this);
+    Progress("created PrefabsMgr");
+    sceneMgr = std::make_unique<SceneMgr>(this);
+    Progress("created SceneMgr");
+    gameEvents = std::make_unique<GameEvents>(this);
+    PrefsMgr::SetEvents(gameEvents.get());
+    Progress("created GameEvents");
+    adsMgr = std::make_unique<AdsMgr>(this);
+    Progress("created AdsMgr");
+    tutorialMgr = std::make_unique<TutorialMgr>(this);
+    Progress("created TutorialMgr");
+    uiMgr = std::make_unique<UIMgr>(this);
+    Progress("created UIMgr");
+    serverMgr = std::make_unique<ServerMgr>(this);
+    Progress("created ServerMgr");
+    remoteConfigMgr = std::make_unique<RemoteConfigMgr>(this);
+    Progress("created RemoteConfigMgr");
+    spriteMgr = std::make_unique<SpriteMgr>(this);
+    Progress("created SpriteMgr");
+    materialMgr = std::make_unique<MaterialMgr>(this);
+    Progress("created MaterialMgr");
+}
+
+engine::Routine GameMgr::ieEnterGame() {
+    co_await engine::Seconds(GameConfig::DelayEnterGame);
+    SetReportLoadAsyncDone(0);
+}
+
+void GameMgr::SetReportLoadAsyncDone(int value) {
+    _totalLoadAsync = value;
+    if (value == 0) OnLoadingDone();
+}
+
+void GameMgr::OnLoadingDone() {
+    if (popupMgr->ObjectLoading) popupMgr->ObjectLoading->SetActive(false);
+    Progress("loading done");
+    if (PrefsMgr::IsFirstPlay()) {
+        SeedFirstPlay();
+    } else {
+        popupMgr->ShowPopup(UIName::PopupPackOffer, CanvasType::CanvasPopupHome);
+        Progress("pack offer shown");
+    }
+    sceneMgr->LoadSceneHome();
+    Progress("home scene entered");
+    if (PrefsMgr::IsRunTutorial()) StartTutorial();
+}
+
+void GameMgr::SeedFirstPlay() {
+    PrefsMgr::SetIsFirstPlay(false);
+    PrefsMgr::SetLevelCampain(0);
+    PrefsMgr::SetExpPlayer(0);
+    const CharacterID starters[] = {CharacterID::BoxingChicken, CharacterID::CaveMan2, CharacterID::BigFoot};
+    for (CharacterID id : starters) PrefsMgr::SetCardCharacter(id, 1);
+    for (int slot = 0; slot < 3; ++slot) PrefsMgr::SetTeam(0, slot, starters[slot]);
+    PrefsMgr::SetGold(1000);
+    Progress("first play: profile seeded");
+}
+
+void GameMgr::StartTutorial() {
+    PrefsMgr::SetIsRunTutorial(false);
+    StaticVariable::currentTutStep = TutorialStep::EnterBattle;
+    // The campaign map opens level 0 and the overlay points at the fight button once those
+    // screens exist; the overlay itself is shown now.
+    popupMgr->ShowPopup(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
+    Progress("tutorial started");
+}
+
+engine::Routine GameMgr::ieCheckInitIAP_ADS_REMOTE() {
+    while (!reachability_->IsReachable()) co_await engine::NextFrame();
+    if (!iAPMgr->IsInitialized()) iAPMgr->InitPurchase();
+    adsMgr->InitAds(AdsNetwork::Admob);
+    engine::LogInfo("services: network reachable, purchases and adverts initialised");
+}
+
+void GameMgr::DelayAction(float timedelay, std::function<void()> callback) {
+    engine::World::Current().scheduler().Start(ieDelayRealtime(timedelay, std::move(callback)));
+}
+
+engine::RoutineHandle GameMgr::DelayActionUseCoroutine(float timedelay, std::function<void()> callback) {
+    return StartCoroutine(ieDelayGameTime(timedelay, std::move(callback)));
+}
+
+engine::RoutineHandle GameMgr::ieCountDown(float interval, float deltatime, std::function<void(float)> callbackStep,
+                                           std::function<void()> callbackDone) {
+    return StartCoroutine(ieCountDownSteps(interval, deltatime, std::move(callbackStep), std::move(callbackDone)));
+}
+
+void GameMgr::Setresolution(float percentDefResolution) {
+    IScreenPort& s = *screen_;
+    s.SetTargetFrameRate(90);
+    const float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
+    int newW, newH;
+    if (w * percentDefResolution < 1080.f) {
+        newW = RoundHalfEven(w * percentDefResolution);
+        newH = RoundHalfEven(h * percentDefResolution);
+    } else {
+        newW = 1080;
+        newH = RoundHalfEven(h * 1080.f / w);
+    }
+    s.SetResolution(newW, newH, true);
+    s.SetFullScreen(true);
+    Progress("resolution " + std::to_string(newW) + "x" + std::to_string(newH) + " at 90 fps");
+}
+
+void GameMgr::SetGameConfig() {
+    StaticVariable::screenHeight = 2.f * mainCamera->orthographicSize();
+    StaticVariable::screenWidth =
+        StaticVariable::screenHeight * static_cast<float>(screen_->width()) / static_cast<float>(screen_->height());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "world size %.2f x %.2f", StaticVariable::screenWidth, StaticVariable::screenHeight);
+    Progress(buf);
+}
+
+void GameMgr::CommitSettings() {
+    auto& store = engine::SettingsStore::Default();
+    if (store.HasPendingWrites()) store.Commit();
+}
+
+void GameMgr::OnApplicationPause(bool paused) {
+    if (paused) CommitSettings();
+}
+
+void GameMgr::OnApplicationQuit() { CommitSettings(); }
+
+void GameMgr::OnDestroy() {
+    CommitSettings();
+    engine::World::Current().RemoveSystem(commitSystem_);
+    if (PrefsMgr::Events() == gameEvents.get()) PrefsMgr::SetEvents(nullptr);
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace TalvexFramework

@@ -1,0 +1,127 @@
+// The root of the running game: one object for the whole process, reached as GameMgr::instance.
+// It creates every manager in a fixed order at start-up, runs the loading phase, and offers the
+// timing services the rest of the game uses (delayed actions, a stepped countdown).
+//
+//   GameMgr::instance->DelayAction(3.f, [] { ... });               // wall-clock, not cancellable
+//   auto h = GameMgr::instance->DelayActionUseCoroutine(1.f, f);    // game time, h.Stop() cancels
+//   GameMgr::instance->ieCountDown(300, 1, onStep, onDone);         // reports 299 ... 0, then done
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+class IReachability;
+class Node;
+}  // namespace engine
+
+class GamePlayMgr;
+
+namespace TalvexFramework {
+
+class AdsMgr;
+class GameEvents;
+class GeneralVariables;
+class HomeMgr;
+class IAPMgr;
+class ICameraPort;
+class IScreenPort;
+class MaterialMgr;
+class PopupMgr;
+class PrefabsMgr;
+class RemoteConfigMgr;
+class SceneMgr;
+class ServerMgr;
+class SpriteMgr;
+class TutorialMgr;
+class UIMgr;
+
+// What the root is built with: the display, the camera and the network test. Null members fall back
+// to a headless 1920 x 1080 screen, a camera of orthographic size 9 and the desktop network test.
+struct GameMgrSetup {
+    IScreenPort* screen = nullptr;
+    ICameraPort* mainCamera = nullptr;
+    engine::IReachability* reachability = nullptr;
+};
+
+class GameMgr : public engine::Component {
+public:
+    static inline GameMgr* instance = nullptr;
+
+    // A root node named "GameMgr" carrying the root; start-up runs at once.
+    static GameMgr* Create(const GameMgrSetup& setup = {});
+
+    explicit GameMgr(const GameMgrSetup& setup = {});
+    ~GameMgr() override;
+    // The root is one of a kind: it is never copied.
+    std::unique_ptr<engine::Component> Clone() const override { return nullptr; }
+    const char* TypeName() const override { return "GameMgr"; }
+
+    // --- managers, created at start-up in this order ---
+    std::unique_ptr<GeneralVariables> generalVariables;
+    std::unique_ptr<PopupMgr> popupMgr;
+    std::unique_ptr<IAPMgr> iAPMgr;
+    std::unique_ptr<PrefabsMgr> prefabMgr;
+    std::unique_ptr<SceneMgr> sceneMgr;
+    std::unique_ptr<GameEvents> gameEvents;
+    std::unique_ptr<AdsMgr> adsMgr;
+    std::unique_ptr<TutorialMgr> tutorialMgr;
+    std::unique_ptr<UIMgr> uiMgr;
+    std::unique_ptr<ServerMgr> serverMgr;
+    std::unique_ptr<RemoteConfigMgr> remoteConfigMgr;
+    std::unique_ptr<SpriteMgr> spriteMgr;
+    std::unique_ptr<MaterialMgr> materialMgr;
+
+    // --- attached from the scene ---
+    GamePlayMgr* gameplayMgr = nullptr;
+    HomeMgr* homeMgr = nullptr;
+    ICameraPort* mainCamera = nullptr;
+    engine::Node* campainMap = nullptr;
+
+    IScreenPort& screen() const { return *screen_; }
+
+    // Pending-load flag: 1 during loading, 0 after. Writing 0 runs the end of loading.
+    int ReportLoadAsyncDone() const { return _totalLoadAsync; }
+    void SetReportLoadAsyncDone(int value);
+
+    // Runs `callback` once after `timedelay` seconds of wall-clock time, on the main thread; the
+    // time scale does not hold it and it cannot be cancelled.
+    void DelayAction(float timedelay, std::function<void()> callback);
+    // Runs `callback` once after `timedelay` seconds of game time (held while the time scale is 0).
+    engine::RoutineHandle DelayActionUseCoroutine(float timedelay, std::function<void()> callback);
+    // A countdown on the root: remaining = interval; while remaining > 0 it subtracts deltatime,
+    // waits deltatime seconds of game time and reports the remaining time; then callbackDone. An
+    // interval <= 0 calls only callbackDone, at once. Either callback may be empty.
+    engine::RoutineHandle ieCountDown(float interval, float deltatime, std::function<void(float)> callbackStep,
+                                      std::function<void()> callbackDone);
+
+    // Screen set-up: 90 frames per second and a render width of at most 1080 pixels.
+    void Setresolution(float percentDefResolution);
+    // World size seen by the camera: StaticVariable::screenHeight/screenWidth.
+    void SetGameConfig();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    void CreateManagers();
+    void OnLoadingDone();
+    void SeedFirstPlay();
+    void StartTutorial();
+    engine::Routine ieCheckInitIAP_ADS_REMOTE();
+    engine::Routine ieEnterGame();
+    static void CommitSettings();
+
+    int _totalLoadAsync = 0;
+    IScreenPort* screen_ = nullptr;
+    engine::IReachability* reachability_ = nullptr;
+    std::unique_ptr<IScreenPort> ownScreen_;
+    std::unique_ptr<ICameraPort> ownCamera_;
+    engine::World::SystemId commitSystem_ = 0;
+};
+
+}  // namespace TalvexFramework
