@@ -136,6 +136,7 @@ void Store::Advance(uint32_t i, float dt) {
     for (;;) {
         Slot& c = slots_[i];
         if (c.state != State::Alive) return;
+        if (dur > kEpsilon && c.elapsed + kEpsilon < dur) break;
         if (c.loops >= 0 && c.loopIndex + 1 >= c.loops) {
             Render(i, c.loopIndex, 1.f);
             Fire(i, &Cold::onUpdate);
@@ -150,7 +151,6 @@ void Store::Advance(uint32_t i, float dt) {
             Fire(i, &Cold::onStepComplete);
             return;
         }
-        if (c.elapsed + kEpsilon < dur) break;
         c.elapsed = std::max(0.f, c.elapsed - dur);
         ++c.loopIndex;
         if (c.kind == Kind::Sequence) {
@@ -511,8 +511,10 @@ void Store::ResetItems(uint32_t seq) {
         SeqItem& it = slots_[seq].cold->items[k];
         it.fired = false;
         if (restart && !it.callback && Get(it.index, it.gen) && slots_[it.index].started) {
+            const uint32_t child = it.index;
             bool dummy = false;
-            GotoChild(it.index, 0.f, dummy);
+            GotoChild(child, 0.f, dummy);
+            if (slots_[seq].cold && k < slots_[seq].cold->items.size()) slots_[seq].cold->items[k].lastPos = 0.f;
         }
     }
 }
@@ -546,10 +548,13 @@ void Store::RenderSequence(uint32_t seq, int loop, float t) {
         }
         if (lt + Store::kEpsilon < it.start && !c->started) continue;
         const float p = std::clamp(lt - it.start, 0.f, it.span);
+        if (c->started && p == it.lastPos) continue;  // resting before its start or after its end
         bool fired = it.fired;
         GotoChild(it.index, p, fired);
-        if (slots_[seq].state == State::Alive && slots_[seq].cold && k < slots_[seq].cold->items.size())
+        if (slots_[seq].state == State::Alive && slots_[seq].cold && k < slots_[seq].cold->items.size()) {
             slots_[seq].cold->items[k].fired = fired;
+            slots_[seq].cold->items[k].lastPos = p;
+        }
     }
 }
 

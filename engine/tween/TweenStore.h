@@ -44,6 +44,7 @@ struct SeqItem {
     float start = 0.f, span = 0.f;
     std::function<void()> callback;  // set for callback items
     bool fired = false;              // callback fired / tween completed in this loop
+    float lastPos = -1.f;            // where the placed tween was last put (-1: never)
 };
 
 struct Cold {
