@@ -22,6 +22,7 @@
 #include "services/IAPMgr.h"
 #include "services/RemoteConfigMgr.h"
 #include "services/ServerMgr.h"
+#include "ui/framework/AudioMgr.h"
 #include "ui/framework/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PrefabsMgr.h"
@@ -113,6 +114,8 @@ void GameMgr::CreateManagers() {
     Progress("created GeneralVariables");
     popupMgr = std::make_unique<PopupMgr>(this);
     Progress("created PopupMgr");
+    audioMgr = std::make_unique<AudioMgr>(this);
+    Progress("created AudioMgr");
     iAPMgr = std::make_unique<IAPMgr>(this);
     Progress("created IAPMgr");
     prefabMgr = std::make_unique<PrefabsMgr>(this);

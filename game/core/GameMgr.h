@@ -22,6 +22,7 @@ class GamePlayMgr;
 namespace TalvexFramework {
 
 class AdsMgr;
+class AudioMgr;
 class GameEvents;
 class GeneralVariables;
 class HomeMgr;
@@ -62,6 +63,7 @@ public:
     // --- managers, created at start-up in this order ---
     std::unique_ptr<GeneralVariables> generalVariables;
     std::unique_ptr<PopupMgr> popupMgr;
+    std::unique_ptr<AudioMgr> audioMgr;
     std::unique_ptr<IAPMgr> iAPMgr;
     std::unique_ptr<PrefabsMgr> prefabMgr;
     std::unique_ptr<SceneMgr> sceneMgr;

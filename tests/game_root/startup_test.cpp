@@ -27,6 +27,7 @@
 #include "services/IAPMgr.h"
 #include "services/RemoteConfigMgr.h"
 #include "services/ServerMgr.h"
+#include "ui/framework/AudioMgr.h"
 #include "ui/framework/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PrefabsMgr.h"
@@ -69,6 +70,7 @@ TEST(StartupTest, RunsTheSequenceInOrder) {
         "root ready",
         "created GeneralVariables",
         "created PopupMgr",
+        "created AudioMgr",
         "created IAPMgr",
         "created PrefabsMgr",
         "created SceneMgr",
@@ -100,6 +102,7 @@ TEST(StartupTest, EveryManagerKnowsTheRoot) {
     EXPECT_EQ(GameMgr::instance, &root);
     EXPECT_EQ(root.generalVariables->gameMgr, &root);
     EXPECT_EQ(root.popupMgr->gameMgr, &root);
+    EXPECT_EQ(root.audioMgr->gameMgr, &root);
     EXPECT_EQ(root.iAPMgr->gameMgr, &root);
     EXPECT_EQ(root.prefabMgr->gameMgr, &root);
     EXPECT_EQ(root.sceneMgr->gameMgr, &root);
@@ -303,8 +306,10 @@ TEST(ProfileCommitTest, WritesReachTheDiskAtTheEndOfTheFrameAndOnPause) {
         game.world().Quit();
         EXPECT_FALSE(store.HasPendingWrites());
     }
-    engine::SettingsStore reopened(dir / "profile.db");
-    EXPECT_EQ(reopened.GetInt("gem"), 8);
+    {
+        engine::SettingsStore reopened(dir / "profile.db");
+        EXPECT_EQ(reopened.GetInt("gem"), 8);
+    }
     std::filesystem::remove_all(dir);
 }
 

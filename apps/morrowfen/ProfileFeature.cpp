@@ -1,0 +1,37 @@
+// --profile-dir: where the player's profile lives. Opens the settings store there (or in the user's
+// data folder) and installs it for the game.
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "AppContext.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AppPaths.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace morrowfen_app {
+
+AppFeature ProfileFeature() {
+    auto store = std::make_shared<std::unique_ptr<engine::SettingsStore>>();
+    AppFeature f;
+    f.addOptions = [](CLI::App& app, AppContext& ctx) {
+        app.add_option("--profile-dir", ctx.options.profileDir,
+                       "Folder of the saved profile (default: $XDG_DATA_HOME/morrowfen or ~/.local/share/morrowfen)");
+    };
+    f.beforeWorld = [store](AppContext& ctx) {
+        if (!ctx.options.profileDir.empty()) engine::AppPaths::SetDataDirectory(ctx.options.profileDir);
+        const auto path = engine::AppPaths::ProfilePath();
+        *store = std::make_unique<engine::SettingsStore>(path);
+        engine::SettingsStore::SetDefault(store->get());
+        engine::LogInfo("profile " + path.string());
+        if (!(*store)->RecoveryNotice().empty()) engine::LogWarning((*store)->RecoveryNotice());
+    };
+    f.atExit = [store](AppContext&) {
+        if (!*store) return;
+        (*store)->Close();
+        engine::SettingsStore::SetDefault(nullptr);
+        store->reset();
+    };
+    return f;
+}
+
+}  // namespace morrowfen_app

@@ -1,0 +1,114 @@
+// morrowfen: starts the game root and runs the frame loop, windowed on the system clock or headless
+// on a virtual clock. Command-line features (AppFeature) each add their options and hooks.
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "AppContext.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+using namespace morrowfen_app;
+
+std::atomic<bool> g_interrupted{false};
+
+std::vector<AppFeature> Features() { return {CoreFeature(), ProfileFeature()}; }
+
+// Progress to stdout, problems to stderr.
+void InstallConsoleLog() {
+    engine::SetLogSink([](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Info) {
+            std::fprintf(stdout, "%.*s\n", static_cast<int>(m.size()), m.data());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "%s: %.*s\n", level == engine::LogLevel::Warning ? "warning" : "error",
+                         static_cast<int>(m.size()), m.data());
+        }
+    });
+}
+
+void Each(std::vector<AppFeature>& features, std::function<void(AppContext&)> AppFeature::*hook, AppContext& ctx) {
+    for (auto& f : features)
+        if (f.*hook) (f.*hook)(ctx);
+}
+
+bool Done(const AppContext& ctx, const engine::World& world) {
+    if (ctx.quit || world.quitRequested() || g_interrupted) return true;
+    return ctx.options.frames > 0 && ctx.frame >= ctx.options.frames;
+}
+
+// Headless: a virtual clock with a fixed step, as fast as the machine goes.
+void RunHeadless(AppContext& ctx, std::vector<AppFeature>& features) {
+    constexpr double kDt = 1.0 / 60.0;
+    engine::VirtualClock clock;
+    engine::World world(&clock);
+    ctx.world = &world;
+    ctx.virtualClock = &clock;
+    ctx.buildScene(ctx);
+    Each(features, &AppFeature::afterStart, ctx);
+    while (!Done(ctx, world)) {
+        clock.Advance(kDt);
+        world.Frame();
+        ++ctx.frame;
+        Each(features, &AppFeature::afterFrame, ctx);
+    }
+    world.Quit();
+}
+
+// Without a window layer: the system clock, paced to the frame rate the game asks for.
+void RunRealtime(AppContext& ctx, std::vector<AppFeature>& features) {
+    engine::SystemClock clock;
+    engine::World world(&clock);
+    ctx.world = &world;
+    ctx.buildScene(ctx);
+    Each(features, &AppFeature::afterStart, ctx);
+    auto next = std::chrono::steady_clock::now();
+    while (!Done(ctx, world)) {
+        world.Frame();
+        ++ctx.frame;
+        Each(features, &AppFeature::afterFrame, ctx);
+        next += std::chrono::microseconds(1000000 / 60);
+        std::this_thread::sleep_until(next);
+    }
+    world.Quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallConsoleLog();
+    std::signal(SIGINT, [](int) { g_interrupted = true; });
+    std::signal(SIGTERM, [](int) { g_interrupted = true; });
+
+    AppContext ctx;
+    ctx.buildScene = [](AppContext& c) { c.root = TalvexFramework::GameMgr::Create(c.setup); };
+    std::vector<AppFeature> features = Features();
+    CLI::App app{"Morrowfen: a card-battle game"};
+    for (auto& f : features)
+        if (f.addOptions) f.addOptions(app, ctx);
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        Each(features, &AppFeature::beforeWorld, ctx);
+        if (ctx.options.headless)
+            RunHeadless(ctx, features);
+        else
+            RunRealtime(ctx, features);
+        engine::LogInfo("ran " + std::to_string(ctx.frame) + " frames, " +
+                        std::to_string(engine::Time::timeAsDouble()) + " s of game time");
+        Each(features, &AppFeature::atExit, ctx);
+    } catch (const std::exception& e) {
+        engine::LogError(e.what());
+        return 1;
+    }
+    return ctx.exitCode;
+}
