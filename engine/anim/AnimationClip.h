@@ -26,6 +26,8 @@ struct AnimTrack {
     std::string target;     // "" = the animator's own node; "a/b" = a path of children; "a" = a
                             // direct child, else the first descendant of that name
     AnimProperty property = AnimProperty::Position;
+    uint8_t dims = 3;           // components the keys give (position [x, y] keeps z; colour
+                                // [r, g, b] keeps alpha); the rest keep the node's value
     std::vector<AnimKey> keys;  // sorted by time
 
     // The value at `time` (clamped to the first and last key). For stepped keys and for sprite and

@@ -53,6 +53,7 @@ protected:
 
 private:
     friend class PhysicsWorld2D;
+    friend struct PhysicsAccess;
     ColliderShape2D shape_;
     bool isTrigger_ = false;
     glm::vec2 offset_{0.f};

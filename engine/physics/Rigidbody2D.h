@@ -57,6 +57,7 @@ public:
 
 private:
     friend class PhysicsWorld2D;
+    friend struct PhysicsAccess;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     float gravityScale_ = 1.f;
     float mass_ = 1.f;

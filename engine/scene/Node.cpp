@@ -75,6 +75,7 @@ Node* Node::root() {
 
 void Node::SetLayerRecursively(int layer) {
     ForEachDescendant([layer](Node* n) { n->layer_ = layer; });
+    ++changeEpoch_;
 }
 
 // --- activation -------------------------------------------------------------------------------
@@ -231,6 +232,7 @@ Node* Node::FindTransformRecursive(std::string_view name) const {
 // --- transform --------------------------------------------------------------------------------
 
 void Node::MarkDirty() {
+    ++changeEpoch_;
     if (dirty_) return;
     dirty_ = true;
     for (auto& c : children_) c->MarkDirty();

@@ -34,7 +34,10 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        ++changeEpoch_;
+    }
     void SetLayerRecursively(int layer);
 
     // --- activation ---
@@ -92,6 +95,9 @@ public:
     glm::vec3 forward() const { return TransformDirection({0, 0, 1}); }
     // Changes whenever this node's world matrix may have changed (own or an ancestor's move).
     uint64_t transformVersion() const;
+    // Grows whenever any node's transform, parent or layer changes: lets caches of many nodes (the
+    // physics world) skip a check of every node when nothing moved.
+    static uint64_t changeEpoch() { return changeEpoch_; }
 
     // --- components ---
     template <class T, class... A>
@@ -181,6 +187,7 @@ private:
     mutable glm::mat4 world_{1.f};
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 0;
+    static inline uint64_t changeEpoch_ = 0;
 };
 
 template <class F>
