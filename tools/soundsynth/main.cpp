@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <vector>
 #include <string>
 
 #include "Sounds.h"
@@ -25,8 +27,13 @@ int main(int argc, char** argv) {
         {"Sounds/shot", soundsynth::Shot},                 {"Sounds/explosion", soundsynth::Explosion},
     };
     const auto t0 = std::chrono::steady_clock::now();
-    for (const auto& s : sounds) {
-        const auto wav = s.render();
+    // Each sound renders on its own thread: the two music loops dominate, so a build with two or
+    // more cores waits about as long as the longer loop takes.
+    std::vector<std::future<engine::WavData>> jobs;
+    for (const auto& s : sounds) jobs.push_back(std::async(std::launch::async, s.render));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const auto& s = sounds[i];
+        const auto wav = jobs[i].get();
         std::string error;
         const auto file = out / (std::string(s.path) + ".wav");
         if (!engine::WriteWav(file, wav, error)) {
