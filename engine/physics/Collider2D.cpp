@@ -7,6 +7,8 @@
 
 namespace engine {
 
+Collider2D::Collider2D(ColliderShape2D shape) : shape_(shape) {}
+
 Collider2D::Collider2D(const Collider2D& o)
     : Component(o),
       size_(o.size_),

@@ -42,7 +42,7 @@ public:
     void OnDisable() override;
 
 protected:
-    explicit Collider2D(ColliderShape2D shape) : shape_(shape) {}
+    explicit Collider2D(ColliderShape2D shape);
     Collider2D(const Collider2D& o);
     void MarkShapeDirty();
 

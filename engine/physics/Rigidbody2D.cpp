@@ -20,6 +20,9 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
 }
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() = default;
+Rigidbody2D::Rigidbody2D(RigidbodyType2D type) : type_(type) {}
+
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o),
       type_(o.type_),

@@ -20,8 +20,8 @@ enum class ForceMode2D : uint8_t { Force, Impulse };
 class Rigidbody2D : public Component {
 public:
     ENGINE_COMPONENT(Rigidbody2D)
-    Rigidbody2D() = default;
-    explicit Rigidbody2D(RigidbodyType2D type) : type_(type) {}
+    Rigidbody2D();
+    explicit Rigidbody2D(RigidbodyType2D type);
     Rigidbody2D(const Rigidbody2D& o);
     ~Rigidbody2D() override;
 
