@@ -106,8 +106,8 @@ TEST(Bodies, DynamicBodyLandsOnAStaticCollider) {
 
 class Sensors : public ::testing::Test {
 protected:
+    std::vector<std::string> log;  // outlives the world: its teardown still reports exits
     engine::Harness h;
-    std::vector<std::string> log;
     Node* MakeSensor(const char* name, float x, float width) {
         Node* n = Node::Create(name);
         n->SetPosition({x, 0, 0});
