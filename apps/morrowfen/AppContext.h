@@ -50,5 +50,6 @@ struct AppFeature {
 // The features of this build, in the order their hooks run.
 AppFeature CoreFeature();
 AppFeature ProfileFeature();
+AppFeature AudioFeature();
 
 }  // namespace morrowfen_app

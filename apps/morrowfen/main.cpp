@@ -21,7 +21,7 @@ using namespace morrowfen_app;
 
 std::atomic<bool> g_interrupted{false};
 
-std::vector<AppFeature> Features() { return {CoreFeature(), ProfileFeature()}; }
+std::vector<AppFeature> Features() { return {CoreFeature(), ProfileFeature(), AudioFeature()}; }
 
 // Progress to stdout, problems to stderr.
 void InstallConsoleLog() {
