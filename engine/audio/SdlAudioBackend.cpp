@@ -22,6 +22,14 @@ int MixVolume(float gain) {
     return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 1, MIX_MAX_VOLUME);
 }
 
+// Scales one channel's 16-bit samples by its gain (runs on the audio thread).
+void ApplyGain(int, void* stream, int len, void* udata) {
+    const float g = static_cast<std::atomic<float>*>(udata)->load(std::memory_order_relaxed);
+    if (g == 1.f) return;
+    auto* s = static_cast<int16_t*>(stream);
+    for (int i = 0, n = len / 2; i < n; ++i) s[i] = int16_t(std::lround(std::clamp(s[i] * g, -32768.f, 32767.f)));
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
@@ -38,6 +46,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
     const int n = Mix_AllocateChannels(kInitialChannels);
     b->owner_.assign(size_t(n), 0);
+    b->gains_.reset(new std::atomic<float>[kMaxChannels]);
+    for (int i = 0; i < kMaxChannels; ++i) b->gains_[size_t(i)].store(1.f);
+    b->sampleGain_ = b->format_ == AUDIO_S16SYS;
     if (const char* d = SDL_GetCurrentAudioDriver()) b->driver_ = d;
     return b;
 }
@@ -69,8 +80,10 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, bool loop, float gain) {
         ch = Mix_GroupAvailable(-1);
     }
     if (ch < 0) return 0;  // every channel busy: this sound is dropped, the rest keep playing
-    Mix_Volume(ch, MixVolume(gain));
+    SetChannelGain(ch, gain);
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return 0;
+    // Effects end with the channel's sound, so each start registers the gain again.
+    if (sampleGain_) Mix_RegisterEffect(ch, ApplyGain, nullptr, &gains_[size_t(ch)]);
     const VoiceId id = (++generation_ << 8) | VoiceId(ch & 0xff);
     owner_[size_t(ch)] = id;
     return id;
@@ -89,9 +102,25 @@ void SdlAudioBackend::Stop(VoiceId voice) {
     owner_[size_t(ch)] = 0;
 }
 
+void SdlAudioBackend::SetChannelGain(int ch, float gain) {
+    if (sampleGain_) {
+        gains_[size_t(ch)].store(std::clamp(gain, 0.f, 1.f), std::memory_order_relaxed);
+        Mix_Volume(ch, gain > 0.f ? MIX_MAX_VOLUME : 0);
+    } else {
+        Mix_Volume(ch, MixVolume(gain));
+    }
+}
+
 void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
     const int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, MixVolume(gain));
+    if (ch >= 0) SetChannelGain(ch, gain);
+}
+
+float SdlAudioBackend::ChannelGain(VoiceId voice) const {
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return 0.f;
+    return sampleGain_ ? gains_[size_t(ch)].load() * (Mix_Volume(ch, -1) > 0 ? 1.f : 0.f)
+                       : float(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
 }
 
 void SdlAudioBackend::Pause(VoiceId voice, bool paused) {

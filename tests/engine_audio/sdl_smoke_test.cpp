@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AudioTestSupport.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/scene/Node.h"
@@ -65,6 +66,18 @@ TEST_F(SdlSmokeTest, RestartReusesNoStaleVoice) {
     EXPECT_TRUE(sdl->IsPlaying(s->voice()));
     sdl->Stop(old);  // a stale voice must not stop whoever now owns its channel
     EXPECT_TRUE(sdl->IsPlaying(s->voice()));
+}
+
+TEST_F(SdlSmokeTest, QuietLevelsKeepTheirExactGain) {
+    auto music = engine::AudioClip::LoadResource("Musics/musicGameplay");
+    ASSERT_TRUE(music);
+    const auto v = sdl->Play(*music, true, 1.f);
+    for (float db : {0.f, -20.f, -49.f, -90.f}) {
+        sdl->SetGain(v, engine::DecibelsToLinear(db));
+        EXPECT_NEAR(sdl->ChannelGain(v), engine::DecibelsToLinear(db), 1e-6f) << db << " dB";
+    }
+    sdl->Stop(v);
+    EXPECT_EQ(sdl->ChannelGain(v), 0.f);
 }
 
 TEST_F(SdlSmokeTest, ManyOverlappingVoicesGrowTheChannelsInsteadOfDropping) {
