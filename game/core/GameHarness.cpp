@@ -15,13 +15,21 @@ GameHarness::GameHarness(const Options& options)
     : ownStore_(options.store ? nullptr : std::make_unique<engine::SettingsStore>()),
       store_(options.store ? options.store : ownStore_.get()),
       screen_(options.screenWidth, options.screenHeight),
-      network_(options.online) {
+      network_(options.online),
+      dataSource_(options.dataSource) {
     // Every harness starts from the values of a fresh process.
     StaticVariable::Reset();
     TimeMgr::ResetMarks();
     engine::SettingsStore::SetDefault(store_);
     engine_ = std::make_unique<engine::Harness>(options.seed, options.dt);
-    if (options.start) Start();
+    if (!options.start) return;
+    try {
+        Start();
+    } catch (...) {
+        engine_.reset();
+        engine::SettingsStore::SetDefault(nullptr);
+        throw;
+    }
 }
 
 GameHarness::~GameHarness() {
@@ -31,7 +39,14 @@ GameHarness::~GameHarness() {
 }
 
 GameMgr& GameHarness::Start() {
-    if (!root_) root_ = GameMgr::Create(GameMgrSetup{&screen_, &camera_, &network_});
+    if (!root_) {
+        GameMgrSetup setup;
+        setup.screen = &screen_;
+        setup.mainCamera = &camera_;
+        setup.reachability = &network_;
+        setup.dataSource = dataSource_;
+        root_ = GameMgr::Create(setup);
+    }
     return *root_;
 }
 

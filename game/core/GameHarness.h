@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/DisplayPort.h"
+#include "data/DataText.h"
 #include "engine/core/Harness.h"
 #include "engine/platform/Reachability.h"
 
@@ -31,6 +32,7 @@ public:
         bool online = true;
         engine::SettingsStore* store = nullptr;  // null: a fresh in-memory store
         bool start = true;                       // create the root at once
+        DataTextSource dataSource;               // empty: the shipped tables
     };
 
     GameHarness();
@@ -63,6 +65,7 @@ private:
     HeadlessScreen screen_;
     HeadlessCamera camera_;
     engine::FakeReachability network_;
+    DataTextSource dataSource_;
     std::unique_ptr<engine::Harness> engine_;
     GameMgr* root_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
 #include "core/TutorialMgr.h"
+#include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/SettingsStore.h"
@@ -36,7 +37,7 @@ namespace {
 void Progress(const std::string& line) { engine::LogInfo("startup: " + line); }
 
 // Halves go to the even neighbour, as every displayed or derived integer of the game.
-int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int NearestEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Owned by the world, not the root: nothing but its own end stops it.
 engine::Routine ieDelayRealtime(float seconds, std::function<void()> callback) {
@@ -64,11 +65,20 @@ engine::Routine ieCountDownSteps(float interval, float deltatime, std::function<
 
 GameMgr* GameMgr::Create(const GameMgrSetup& setup) {
     engine::Node* node = engine::Node::Create("GameMgr");
-    return node->AddComponent<GameMgr>(setup);
+    try {
+        return node->AddComponent<GameMgr>(setup);
+    } catch (...) {
+        // A start-up that failed (broken tables) leaves no half-built root behind.
+        engine::World::Current().DestroyImmediate(node);
+        throw;
+    }
 }
 
 GameMgr::GameMgr(const GameMgrSetup& setup)
-    : mainCamera(setup.mainCamera), screen_(setup.screen), reachability_(setup.reachability) {
+    : mainCamera(setup.mainCamera),
+      screen_(setup.screen),
+      reachability_(setup.reachability),
+      dataSource_(setup.dataSource ? setup.dataSource : DataTextSource(LoadDataText)) {
     if (!screen_) {
         ownScreen_ = std::make_unique<HeadlessScreen>();
         screen_ = ownScreen_.get();
@@ -118,6 +128,12 @@ void GameMgr::CreateManagers() {
     Progress("created AudioMgr");
     iAPMgr = std::make_unique<IAPMgr>(this);
     Progress("created IAPMgr");
+    // Every table is read now, at once; a data fault stops the start-up with the faults listed.
+    gameDataMgr = std::make_unique<GameDataMgr>(this);
+    gameDataMgr->LoadData(dataSource_);
+    StaticVariable::MaxLevelCampainFixed = gameDataMgr->MaxLevelCampainFixed();
+    StaticVariable::maxLevelCampain = gameDataMgr->MaxLevelCampain();
+    Progress("created GameDataMgr");
     prefabMgr = std::make_unique<PrefabsMgr>(this);
     Progress("created PrefabsMgr");
     sceneMgr = std::make_unique<SceneMgr>(this);
@@ -211,11 +227,11 @@ void GameMgr::Setresolution(float percentDefResolution) {
     const float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
     int newW, newH;
     if (w * percentDefResolution < 1080.f) {
-        newW = RoundHalfEven(w * percentDefResolution);
-        newH = RoundHalfEven(h * percentDefResolution);
+        newW = NearestEven(w * percentDefResolution);
+        newH = NearestEven(h * percentDefResolution);
     } else {
         newW = 1080;
-        newH = RoundHalfEven(h * 1080.f / w);
+        newH = NearestEven(h * 1080.f / w);
     }
     s.SetResolution(newW, newH, true);
     s.SetFullScreen(true);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "data/DataText.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ namespace TalvexFramework {
 
 class AdsMgr;
 class AudioMgr;
+class GameDataMgr;
 class GameEvents;
 class GeneralVariables;
 class HomeMgr;
@@ -39,12 +41,14 @@ class SpriteMgr;
 class TutorialMgr;
 class UIMgr;
 
-// What the root is built with: the display, the camera and the network test. Null members fall back
-// to a headless 1920 x 1080 screen, a camera of orthographic size 9 and the desktop network test.
+// What the root is built with: the display, the camera, the network test and where the data tables
+// come from. Empty members fall back to a headless 1920 x 1080 screen, a camera of orthographic
+// size 9, the desktop network test and the shipped tables.
 struct GameMgrSetup {
     IScreenPort* screen = nullptr;
     ICameraPort* mainCamera = nullptr;
     engine::IReachability* reachability = nullptr;
+    DataTextSource dataSource;
 };
 
 class GameMgr : public engine::Component {
@@ -65,6 +69,7 @@ public:
     std::unique_ptr<PopupMgr> popupMgr;
     std::unique_ptr<AudioMgr> audioMgr;
     std::unique_ptr<IAPMgr> iAPMgr;
+    std::unique_ptr<GameDataMgr> gameDataMgr;
     std::unique_ptr<PrefabsMgr> prefabMgr;
     std::unique_ptr<SceneMgr> sceneMgr;
     std::unique_ptr<GameEvents> gameEvents;
@@ -121,6 +126,7 @@ private:
     int _totalLoadAsync = 0;
     IScreenPort* screen_ = nullptr;
     engine::IReachability* reachability_ = nullptr;
+    DataTextSource dataSource_;
     std::unique_ptr<IScreenPort> ownScreen_;
     std::unique_ptr<ICameraPort> ownCamera_;
     engine::World::SystemId commitSystem_ = 0;

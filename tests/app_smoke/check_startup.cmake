@@ -38,6 +38,7 @@ set(managers
   "startup: created PopupMgr"
   "startup: created AudioMgr"
   "startup: created IAPMgr"
+  "startup: created GameDataMgr"
   "startup: created PrefabsMgr"
   "startup: created SceneMgr"
   "startup: created GameEvents"

@@ -19,6 +19,7 @@
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
 #include "core/TutorialMgr.h"
+#include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/time/Time.h"
@@ -72,6 +73,7 @@ TEST(StartupTest, RunsTheSequenceInOrder) {
         "created PopupMgr",
         "created AudioMgr",
         "created IAPMgr",
+        "created GameDataMgr",
         "created PrefabsMgr",
         "created SceneMgr",
         "created GameEvents",
@@ -120,6 +122,33 @@ TEST(StartupTest, EveryManagerKnowsTheRoot) {
     root.gameEvents->onGoldChange.Add(&game, [&](int v) { gold = v; });
     PrefsMgr::SetGold(42);
     EXPECT_EQ(gold, 42);
+}
+
+TEST(StartupTest, TablesAreLoadedBeforeTheRegistriesAreFilled) {
+    GameHarness game;
+    GameMgr& root = game.root();
+    EXPECT_EQ(StaticVariable::maxLevelCampain, root.gameDataMgr->MaxLevelCampain());
+    EXPECT_EQ(StaticVariable::MaxLevelCampainFixed, root.gameDataMgr->MaxLevelCampainFixed());
+    EXPECT_GT(StaticVariable::maxLevelCampain, StaticVariable::MaxLevelCampainFixed);
+    // Every character of the table has its template entry, under its own key.
+    const auto& characters = root.gameDataMgr->dataCharacterMgr->detailDataCharacters;
+    ASSERT_FALSE(characters.empty());
+    for (const auto& c : characters) {
+        auto it = root.prefabMgr->dictPrefabs.find(EnumKey::Of(c.Id));
+        ASSERT_NE(it, root.prefabMgr->dictPrefabs.end()) << EnumName(c.Id);
+        EXPECT_EQ(it->second.resoucePath, c.prefabPath);
+    }
+    EXPECT_EQ(root.prefabMgr->dictPrefabs.size(), EnumCount<PrefabName>() + characters.size());
+}
+
+TEST(StartupTest, BrokenTablesStopTheStartUp) {
+    GameHarness::Options o;
+    o.dataSource = DataTextFromMap({});
+    LogCapture log;
+    EXPECT_THROW(GameHarness game(o), DataLoadError);
+    EXPECT_FALSE(log.Has("startup: created GameDataMgr"));
+    EXPECT_EQ(GameMgr::instance, nullptr);
+    EXPECT_EQ(PrefsMgr::Events(), nullptr);
 }
 
 TEST(StartupTest, InstanceIsClearedWhenTheRootGoes) {

@@ -2,15 +2,22 @@
 
 #include <stdexcept>
 
+#include "core/GameMgr.h"
 #include "core/PrefabConfig.h"
+#include "data/GameDataMgr.h"
 #include "ui/framework/AssetLoaders.h"
 
 namespace TalvexFramework {
 
 namespace {
 
-// The characters' template paths from the character table.
-std::vector<std::pair<CharacterID, std::string>> CharacterPrefabPaths(GameMgr*) { return {}; }
+// The characters' template paths from the character table, which the root has loaded by now.
+std::vector<std::pair<CharacterID, std::string>> CharacterPrefabPaths(GameMgr* gameMgr) {
+    std::vector<std::pair<CharacterID, std::string>> out;
+    if (!gameMgr || !gameMgr->gameDataMgr) return out;
+    for (const auto& c : gameMgr->gameDataMgr->dataCharacterMgr->detailDataCharacters) out.emplace_back(c.Id, c.prefabPath);
+    return out;
+}
 
 }  // namespace
 
