@@ -33,6 +33,7 @@ struct AppContext {
     TalvexFramework::GameMgr* root = nullptr;
     long frame = 0;
     bool quit = false;  // a feature asks the loop to end after this frame
+    bool pacedElsewhere = false;  // a feature (the window) sleeps to the frame rate itself
     int exitCode = 0;
     // What is built once the world exists; the game root unless a feature brings another scene.
     std::function<void(AppContext&)> buildScene;
@@ -42,6 +43,7 @@ struct AppContext {
 struct AppFeature {
     std::function<void(CLI::App&, AppContext&)> addOptions;
     std::function<void(AppContext&)> beforeWorld;  // after parsing: settings, data folder
+    std::function<void(AppContext&)> worldReady;   // the world exists, the scene not yet
     std::function<void(AppContext&)> afterStart;   // the scene exists
     std::function<void(AppContext&)> afterFrame;
     std::function<void(AppContext&)> atExit;

@@ -11,6 +11,7 @@
 
 #include "AppContext.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -53,6 +54,7 @@ void RunHeadless(AppContext& ctx, std::vector<AppFeature>& features) {
     engine::World world(&clock);
     ctx.world = &world;
     ctx.virtualClock = &clock;
+    Each(features, &AppFeature::worldReady, ctx);
     ctx.buildScene(ctx);
     Each(features, &AppFeature::afterStart, ctx);
     while (!Done(ctx, world)) {
@@ -64,11 +66,13 @@ void RunHeadless(AppContext& ctx, std::vector<AppFeature>& features) {
     world.Quit();
 }
 
-// Without a window layer: the system clock, paced to the frame rate the game asks for.
+// The system clock. Paced here to the frame rate the game asks for, unless a feature (the window)
+// paces the frames itself.
 void RunRealtime(AppContext& ctx, std::vector<AppFeature>& features) {
     engine::SystemClock clock;
     engine::World world(&clock);
     ctx.world = &world;
+    Each(features, &AppFeature::worldReady, ctx);
     ctx.buildScene(ctx);
     Each(features, &AppFeature::afterStart, ctx);
     auto next = std::chrono::steady_clock::now();
@@ -76,8 +80,11 @@ void RunRealtime(AppContext& ctx, std::vector<AppFeature>& features) {
         world.Frame();
         ++ctx.frame;
         Each(features, &AppFeature::afterFrame, ctx);
-        next += std::chrono::microseconds(1000000 / 60);
-        std::this_thread::sleep_until(next);
+        if (!ctx.pacedElsewhere) {
+            const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+            next += std::chrono::microseconds(1000000 / fps);
+            std::this_thread::sleep_until(next);
+        }
     }
     world.Quit();
 }
