@@ -143,13 +143,13 @@ private:
     // runtime (reset on copy)
     Random rng_;
     std::vector<Particle> particles_;
-    bool playing_ = false, emitting_ = false, registered_ = false;
+    bool playing_ = false, emitting_ = false, registered_ = false, seeded_ = false;
     float delayLeft_ = 0.f, cycleTime_ = 0.f, emitDebt_ = 0.f;
     std::vector<int> burstDone_;  // cycles fired per burst in this cycle
 };
 
-// The active particle systems of a world, in the order they started: what the renderer draws.
-class ParticleWorld;
+// The enabled particle systems of the current world, in the order they were enabled: what the
+// renderer draws.
 const std::vector<ParticleSystem*>& ActiveParticleSystems();
 
 }  // namespace engine
