@@ -1,6 +1,7 @@
 #include "battle/BaseAnimCharEvent.h"
 
 #include "battle/BaseCharacter.h"
+#include "battle/BattleStats.h"
 #include "core/StaticVariable.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Node.h"
@@ -38,6 +39,7 @@ void BaseAnimCharEvent::OnAnimationEvent(const std::string& function, const std:
     if (function == "PlayOtherSound1") return PlayOtherSound1();
     if (function == "PlayOtherSound2") return PlayOtherSound2();
     if (!InBattle() || !parentControll) return;
+    battle::DamageScope scope(parentControll);
     if (function == "Attack") return Attack();
     if (function == "SpawnProjectile") return SpawnProjectile();
     if (function == "EndAnimEvent") return EndAnimEvent(arg);

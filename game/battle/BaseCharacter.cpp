@@ -5,6 +5,7 @@
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "battle/GamePlayMgr.h"
 #include "core/CharacterConfig.h"
 #include "core/GameEvents.h"
@@ -310,6 +311,7 @@ void BaseCharacter::DirectAttack() {
 
 void BaseCharacter::SetHealth(float v) {
     if (isDied) return;
+    if (v < currentHealth) battle::RecordDamage(currentHealth - std::max(v, 0.f), false);
     currentHealth = std::min(v, maxHealth);
     if (v <= 0.f) {
         Dead();
@@ -337,6 +339,7 @@ void BaseCharacter::TakeDamagePercent(float _percentLost) {
 void BaseCharacter::RestoreHealth(float) {}
 
 void BaseCharacter::Dead() {
+    battle::RecordKill(charID);
     isDied = true;
     SetModelSpeed(1.f);
     if (mCollider2D) mCollider2D->SetEnabled(false);

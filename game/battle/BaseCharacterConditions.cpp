@@ -6,6 +6,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BattleAccess.h"
 #include "battle/BattleMath.h"
+#include "battle/BattleStats.h"
 #include "battle/GamePlayMgr.h"
 #include "core/CharacterConfig.h"
 #include "engine/anim/Animator.h"
@@ -176,14 +177,18 @@ void BaseCharacter::DamageOverTime(ThreadMap& map, ConditionEffectType type, eng
         if (e.first == source) e.second = h;
 }
 
-engine::Routine BaseCharacter::ieLostHealthInTime(engine::Node*, float totalDamage, float timeEffect,
+engine::Routine BaseCharacter::ieLostHealthInTime(engine::Node* source, float totalDamage, float timeEffect,
                                                   std::function<void()> callbackDone) {
     const float tick = TalvexFramework::CharacterConfig::deltaTimeEffect;
     const int segments = battle::TickCount(timeEffect, tick);
     if (segments > 0) {
         const float delta = std::min(totalDamage, 0.3f * maxHealth) / static_cast<float>(segments);
+        engine::Weak<engine::Node> from(source);
         for (int i = 0; i < segments; ++i) {
-            SetHealth(currentHealth - delta);
+            {
+                battle::DamageScope scope(from ? from->GetComponent<BaseCharacter>() : nullptr);
+                SetHealth(currentHealth - delta);
+            }
             if (healthBarAnimator) healthBarAnimator->Play("Hide", -1, 0.f);
             co_await engine::Seconds(tick);
         }

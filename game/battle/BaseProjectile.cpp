@@ -5,6 +5,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BattleAccess.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "core/GameEvents.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
@@ -40,6 +41,13 @@ void BaseProjectile::SpawnHitEffect() {
     battle::Spawn(battle::PrefabByPath(hitEffect), node()->position());
 }
 
+void BaseProjectile::RememberCaster(BaseCharacter* caster) {
+    caster_ = caster;
+    launchDamage_ = caster ? caster->currentDamage : 0.f;
+    casterId_ = caster ? caster->charID : CharacterID::None;
+    casterSide_ = caster && caster->isApearPlayerSide;
+}
+
 float BaseProjectile::CasterDamage() const { return caster_ ? caster_->currentDamage : launchDamage_; }
 
 std::vector<glm::vec3> BaseProjectile::LobWaypoints(const glm::vec3& a, const glm::vec3& b) {
@@ -50,8 +58,7 @@ std::vector<glm::vec3> BaseProjectile::LobWaypoints(const glm::vec3& a, const gl
 void BaseProjectile::MoveParabol(BaseCharacter* baseCharacter, float speed, engine::Node* trTarget, bool,
                                  Trigger callbackTrigger) {
     StopMotion();
-    caster_ = baseCharacter;
-    launchDamage_ = baseCharacter ? baseCharacter->currentDamage : 0.f;
+    RememberCaster(baseCharacter);
     const glm::vec3 from = node()->position();
     const glm::vec3 to = trTarget ? trTarget->position() : from;
     engine::Weak<engine::Node> target(trTarget);
@@ -59,6 +66,7 @@ void BaseProjectile::MoveParabol(BaseCharacter* baseCharacter, float speed, engi
                   .SetSpeedBased()
                   .SetEase(engine::Ease::Linear)
                   .OnComplete([this, target, cb = std::move(callbackTrigger)] {
+                      battle::DamageScope scope(casterId_, casterSide_);
                       engine::Node* t = target.Get();
                       if (t && t->activeInHierarchy() &&
                           glm::length(battle::XY(node()->position()) - battle::XY(t->position())) < 3.f)
@@ -76,8 +84,7 @@ void BaseProjectile::MoveStraight(BaseCharacter* baseCharacter, float speed, glm
                                   Trigger callbackTrigger) {
     cacheHits.clear();
     StopMotion();
-    caster_ = baseCharacter;
-    launchDamage_ = baseCharacter ? baseCharacter->currentDamage : 0.f;
+    RememberCaster(baseCharacter);
     const uint32_t mask = battle::EnemyMaskOf(isPlayerSide);
     const glm::vec2 dir{direction.x, direction.y};
     motion_ = engine::Tweens::Move(node(), node()->position() + direction * 30.f, speed).SetSpeedBased();
@@ -85,6 +92,7 @@ void BaseProjectile::MoveStraight(BaseCharacter* baseCharacter, float speed, glm
         engine::Node* hit = battle::RayFirst(battle::XY(node()->position()), dir, 0.5f, mask);
         if (!hit || std::find(cacheHits.begin(), cacheHits.end(), hit) != cacheHits.end()) return;
         cacheHits.push_back(hit);
+        battle::DamageScope scope(casterId_, casterSide_);
         if (auto* d = battle::Find<IDamage>(hit)) d->TakeDamage(CasterDamage());
         if (BaseCharacter* c = caster_.Get()) c->ApplyEffectToTarget(hit);
         if (cb) cb(hit);

@@ -40,8 +40,12 @@ protected:
     float CasterDamage() const;
 
     engine::Tween motion_;
+    void RememberCaster(BaseCharacter* caster);
+
     engine::Weak<BaseCharacter> caster_;
     float launchDamage_ = 0.f;
+    CharacterID casterId_ = CharacterID::None;  // who the hits count for
+    bool casterSide_ = false;
     bool subscribed_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "battle/BaseTower.h"
 
+#include <algorithm>
+
 #include "battle/BattleAccess.h"
+#include "battle/BattleStats.h"
 #include "core/GameEvents.h"
 #include "core/StaticVariable.h"
 #include "engine/anim/Animator.h"
@@ -66,6 +69,7 @@ void BaseTower::StartBattle(float startHealth, bool _isPlayerSide) {
 
 void BaseTower::SetHealth(float v) {
     if (StaticVariable::isEndGame) return;
+    if (v < currentHealth && currentHealth > 0.f) battle::RecordDamage(currentHealth - std::max(v, 0.f), true);
     currentHealth = v;
     auto* ev = battle::Events();
     if (ev && !ev->onHealthChange.empty()) ev->onHealthChange.Raise(isPlayerSide, v / maxHealth);

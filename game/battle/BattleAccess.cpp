@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "ui/framework/AssetLoaders.h"
+#include "ui/framework/AudioMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PrefabsMgr.h"
 #include "ui/framework/SimplePool.h"
@@ -34,7 +35,7 @@ GameMgr* Root() { return GameMgr::instance; }
 
 GameDataMgr* Data() {
     if (Slot().data) return Slot().data;
-    return nullptr;
+    return Root() ? Root()->gameDataMgr.get() : nullptr;
 }
 
 PrefabsMgr* Prefabs() {
@@ -207,7 +208,9 @@ void DelayRealTime(float seconds, std::function<void()> fn) {
     engine::World::Current().scheduler().Start(DelayReal(seconds, std::move(fn)));
 }
 
-void PlaySound(SoundID, bool) {}
+void PlaySound(SoundID id, bool ignoreDuplicate) {
+    if (Root() && Root()->audioMgr && !Slot().events) Root()->audioMgr->PlaySound(id, ignoreDuplicate);
+}
 
 void ShowPopup(UIName name, CanvasType canvas) {
     if (Root() && Root()->popupMgr) Root()->popupMgr->ShowPopup(name, canvas);

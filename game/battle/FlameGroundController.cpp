@@ -4,7 +4,9 @@
 
 #include "battle/BaseTower.h"
 #include "battle/BattleAccess.h"
+#include "battle/BaseCharacter.h"
 #include "battle/BattleInterfaces.h"
+#include "battle/BattleStats.h"
 #include "core/GameEvents.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -58,9 +60,10 @@ void FlameGroundController::OnTriggerExit2D(engine::Collider2D* other) {
     if (it != listCharacterInRange.end()) listCharacterInRange.erase(it);
 }
 
-void FlameGroundController::StartBurn(BaseCharacter*, bool isPlayerSide) {
+void FlameGroundController::StartBurn(BaseCharacter* baseCharacter, bool isPlayerSide) {
     tweenBurn.Kill(false);
     isPlayerSide_ = isPlayerSide;
+    casterId_ = baseCharacter ? baseCharacter->charID : CharacterID::None;
     tweenBurn = engine::Tweens::Value(0.f, 1.f, kTick, [](float) {})
                     .SetEase(engine::Ease::Linear)
                     .SetLoops(-1)
@@ -71,6 +74,7 @@ void FlameGroundController::StartBurn(BaseCharacter*, bool isPlayerSide) {
 void FlameGroundController::BurnTick() {
     // A copy: a burnt character that dies leaves the area while the list is walked.
     const auto bodies = listCharacterInRange;
+    battle::DamageScope scope(casterId_, isPlayerSide_);
     for (const auto& w : bodies) {
         engine::Node* body = w.Get();
         if (!body) continue;

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "core/Enums.h"
 #include "engine/physics/TriggerReceiver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -35,6 +36,7 @@ public:
 private:
     void BurnTick();
     bool isPlayerSide_ = false;
+    CharacterID casterId_ = CharacterID::None;
     bool subscribed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "battle/BattleAccess.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "core/GameEvents.h"
 #include "core/StaticVariable.h"
 #include "data/DataRecords.h"
@@ -286,6 +287,7 @@ engine::Node* GamePlayMgr::SpawnCharacter(CharacterID id, int level, bool isPlay
     }
     obj->SetLocalScale(obj->localScale() * 1.2f);
     if (isPlayerTeam) battle::Diag([] { return std::string("player team"); });
+    if (auto* sink = battle::StatsSink()) sink->OnSummon(id, isPlayerTeam);
     if (auto* enter = obj->GetComponent<Morrowfen::IEnterBattle>())
         enter->SpawnWithHealth(percentHealth, level, isPlayerTeam);
     return obj;

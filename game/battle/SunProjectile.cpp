@@ -3,6 +3,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BattleAccess.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "battle/FlameGroundController.h"
 #include "battle/GamePlayMgr.h"
 #include "engine/scene/Node.h"
@@ -12,8 +13,7 @@ namespace Morrowfen {
 
 void SunProjectile::MoveOtherOrbit(BaseCharacter* baseCharacter, float speed, bool isPlayerSide, Trigger) {
     StopMotion();
-    caster_ = baseCharacter;
-    launchDamage_ = baseCharacter ? baseCharacter->currentDamage : 0.f;
+    RememberCaster(baseCharacter);
     const glm::vec3 casterPos = baseCharacter ? baseCharacter->node()->position() : node()->position();
     motion_ = engine::Tweens::MoveY(node(), kRiseHeight, speed)
                   .SetSpeedBased()
@@ -33,6 +33,7 @@ void SunProjectile::MoveOtherOrbit(BaseCharacter* baseCharacter, float speed, bo
 }
 
 void SunProjectile::Land(bool isPlayerSide) {
+    battle::DamageScope scope(casterId_, casterSide_);
     const float r = battle::SkillPara(SkillType::Sunshine, 2, 1.f);
     const glm::vec2 dir{isPlayerSide ? 1.f : -1.f, 0.f};
     for (engine::Node* hit : battle::SweepAll(battle::XY(node()->position()), r, dir, r, battle::EnemyMaskOf(isPlayerSide))) {

@@ -3,6 +3,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BattleAccess.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 
@@ -38,6 +39,8 @@ void WukongStaffController::StartFalling(BaseCharacter* baseCharacter, bool isPl
     StopAll();
     caster_ = baseCharacter;
     launchDamage_ = baseCharacter ? baseCharacter->currentDamage : 0.f;
+    casterId_ = baseCharacter ? baseCharacter->charID : CharacterID::None;
+    casterSide_ = baseCharacter && baseCharacter->isApearPlayerSide;
     if (goModel) goModel->SetActive(true);
     if (particleImpact) particleImpact->SetActive(false);
     if (particleSmoke) particleSmoke->SetActive(false);
@@ -50,6 +53,7 @@ void WukongStaffController::StartFalling(BaseCharacter* baseCharacter, bool isPl
 
 void WukongStaffController::Impact(bool isPlayerSide) {
     Replay(particleImpact);
+    battle::DamageScope scope(casterId_, casterSide_);
     const float damage = caster_ ? caster_->currentDamage : launchDamage_;
     for (engine::Node* hit : battle::RayAll(battle::XY(node()->position()), {isPlayerSide ? 1.f : -1.f, 0.f}, kReach,
                                             battle::EnemyMaskOf(isPlayerSide))) {

@@ -1,6 +1,7 @@
 // Wukong's giant staff: stands where it was summoned, topples forward onto the lane, strikes every
 // enemy along 20 units in front of it, smokes and returns to the pool.
 #pragma once
+#include "core/Enums.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
@@ -34,6 +35,8 @@ private:
     engine::Tween motion_;
     engine::Weak<BaseCharacter> caster_;
     float launchDamage_ = 0.f;
+    CharacterID casterId_ = CharacterID::None;
+    bool casterSide_ = false;
 };
 
 }  // namespace Morrowfen

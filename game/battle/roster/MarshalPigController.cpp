@@ -2,6 +2,7 @@
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "battle/roster/ShooterControllers.h"
 #include "engine/scene/Node.h"
 
@@ -45,6 +46,7 @@ void MarshalPigController::EndRoll(engine::Node* hit) {
     SetModelSpeed(1.f);
     PlayModelState("StandUp");
     if (hit) {
+        battle::DamageScope scope(this);
         if (auto* c = battle::Find<IConditionEffect>(hit)) c->KnockBack(kImpactKnockBack);
         if (auto* d = battle::Find<IDamage>(hit)) d->TakeDamage(currentDamage);
         StopPositionTween();

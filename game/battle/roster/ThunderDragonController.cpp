@@ -4,6 +4,7 @@
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleQueries.h"
+#include "battle/BattleStats.h"
 #include "battle/GamePlayMgr.h"
 #include "battle/roster/ShooterControllers.h"
 #include "engine/core/Random.h"
@@ -45,6 +46,7 @@ engine::Routine ThunderDragonController::ieThunderStorm() {
         if (engine::Node* bolt = battle::Spawn(battle::Prefab(PrefabName::LightningBolt), {x, 14.8f, z},
                                                engine::EulerToQuat({0.f, 0.f, -90.f})))
             bolt->SetLocalScale({15.f, 2.f, 1.f});
+        battle::DamageScope scope(this);
         for (engine::Node* hit : battle::SweepAll({x, -0.2f}, radius, Facing(), radius, EnemyMask())) {
             if (auto* d = battle::Find<IDamage>(hit)) d->TakeDamage(currentDamage);
             ApplyEffectToTarget(hit);
