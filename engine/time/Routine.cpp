@@ -19,10 +19,6 @@ Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, double until 
 }
 }  // namespace
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return Wait(*this, WaitKind::NextFrame); }
-Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds w) {
-    return Wait(*this, WaitKind::Seconds, Time::timeAsDouble() + w.seconds);
-}
 Routine::WaitAwaiter Routine::promise_type::await_transform(RealSeconds w) {
     return Wait(*this, WaitKind::RealSeconds, Time::realtimeSinceStartup() + w.seconds);
 }
@@ -93,20 +89,27 @@ bool Scheduler::Ready(const RoutineState& s) const {
     return true;
 }
 
+namespace {
+// A routine that ended, or was stopped during its step: dropped, its error passed on.
+[[gnu::noinline]] void EndStep(Scheduler& scheduler, RoutineState& s, bool finished) {
+    std::exception_ptr error = finished ? s.root.promise().error : nullptr;
+    s.stopped = false;
+    scheduler.Stop(s);
+    s.done = true;
+    if (error) std::rethrow_exception(error);
+}
+}  // namespace
+
 void Scheduler::Resume(RoutineState& s) {
     s.running = true;
     s.wait = WaitKind::None;
-    s.pred = nullptr;
+    if (s.pred) [[unlikely]]
+        s.pred = nullptr;
     s.leaf.resume();
     s.running = false;
     const bool finished = s.root.done();
-    if (finished || s.stopped) {
-        std::exception_ptr error = finished ? s.root.promise().error : nullptr;
-        s.stopped = false;
-        Stop(s);
-        s.done = true;
-        if (error) std::rethrow_exception(error);
-    }
+    if (finished || s.stopped) [[unlikely]]
+        EndStep(*this, s, finished);
 }
 
 void Scheduler::Stop(RoutineState& s) {
@@ -125,10 +128,12 @@ void Scheduler::Stop(RoutineState& s) {
 
 void Scheduler::Tick() {
     const size_t n = entries_.size();
+    const uint64_t frame = Time::frameCount();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = entries_[i].get();
-        if (s->done || s->running) continue;
-        if (Ready(*s)) Resume(*s);
+        if (s->done || s->running || frame <= s->waitFrame) continue;
+        // Waiting for the next frame is by far the most common case: decided here without a call.
+        if (s->wait == WaitKind::NextFrame || Ready(*s)) Resume(*s);
     }
     if (anyDone_) {
         anyDone_ = false;

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/time/Time.h"
+
 namespace engine {
 
 class Component;
@@ -74,7 +76,7 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        WaitAwaiter await_transform(NextFrame);
+        WaitAwaiter await_transform(NextFrame);  // inline below: the most frequent waits cost no call
         WaitAwaiter await_transform(Seconds w);
         WaitAwaiter await_transform(RealSeconds w);
         WaitAwaiter await_transform(Until w);
@@ -120,6 +122,19 @@ struct RoutineState {
     bool running = false, stopped = false, done = false;
     ~RoutineState();
 };
+
+inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+    state->wait = WaitKind::NextFrame;
+    state->waitFrame = Time::frameCount();
+    return {this};
+}
+
+inline Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds w) {
+    state->wait = WaitKind::Seconds;
+    state->waitFrame = Time::frameCount();
+    state->until = Time::timeAsDouble() + w.seconds;
+    return {this};
+}
 
 class RoutineHandle {
 public:

@@ -34,7 +34,10 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Pause() {
-    if (Lock l(store_, index_, gen_); l) l.slot->paused = true;
+    if (Lock l(store_, index_, gen_); l) {
+        l.slot->paused = true;
+        l.slot->fast = false;
+    }
 }
 
 void Tween::Play() {
@@ -82,7 +85,10 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (Lock l(store_, index_, gen_); l) l.slot->delay = seconds > 0.f ? seconds : 0.f;
+    if (Lock l(store_, index_, gen_); l) {
+        l.slot->delay = seconds > 0.f ? seconds : 0.f;
+        l.slot->fast = false;
+    }
     return *this;
 }
 
@@ -90,6 +96,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     if (Lock l(store_, index_, gen_); l) {
         l.slot->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         l.slot->loopType = type;
+        l.slot->fast = false;
     }
     return *this;
 }

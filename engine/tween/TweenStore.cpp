@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/CatmullRom.h"
+#include "engine/tween/EaseCurves.h"
 #include "engine/time/Time.h"
 
 namespace engine::tween_detail {
@@ -21,6 +22,17 @@ glm::vec4 V4(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
 float Mix(float a, float b, float e) { return a + (b - a) * e; }
 
 bool IsNodeKind(Kind k) { return k >= Kind::LocalPos && k <= Kind::WorldPath; }
+
+// Whether the update may take the fast path for this slot from now on, and what it needs for it.
+void MarkFast(Slot& s) {
+    s.fast = s.state == State::Alive && s.owner < 0 && !s.paused && s.started && s.delayDone >= s.delay &&
+             s.kind != Kind::Sequence && s.loopType != LoopType::Incremental && s.duration > Store::kEpsilon &&
+             s.timeScale == 1.f;
+    s.end = s.duration - Store::kEpsilon;
+    s.backward = s.loopType == LoopType::Yoyo && (s.loopIndex & 1);
+    s.base = glm::vec3(s.from);
+    s.delta = glm::vec3(s.to - s.from);
+}
 
 // The quaternion interpolation that also carries overshooting eases (Back, Elastic) past the end.
 glm::quat Slerp(glm::quat a, glm::quat b, float e) {
@@ -57,6 +69,57 @@ glm::vec4 ReadNode(Kind k, const Node& n) {
         default: return glm::vec4(0.f);
     }
 }
+inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
+    Node* n = s.node;
+    switch (s.kind) {
+        case Kind::LocalPos: n->SetLocalPosition(V3(a) + (V3(b) - V3(a)) * e); break;
+        case Kind::WorldPos: n->SetPosition(V3(a) + (V3(b) - V3(a)) * e); break;
+        case Kind::LocalX:
+        case Kind::LocalY:
+        case Kind::LocalZ: {
+            glm::vec3 p = n->localPosition();
+            p[static_cast<int>(s.kind) - static_cast<int>(Kind::LocalX)] = Mix(a.x, b.x, e);
+            n->SetLocalPosition(p);
+            break;
+        }
+        case Kind::WorldX:
+        case Kind::WorldY:
+        case Kind::WorldZ: {
+            glm::vec3 p = n->position();
+            p[static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX)] = Mix(a.x, b.x, e);
+            n->SetPosition(p);
+            break;
+        }
+        case Kind::LocalScale: n->SetLocalScale(V3(a) + (V3(b) - V3(a)) * e); break;
+        case Kind::ScaleX:
+        case Kind::ScaleY:
+        case Kind::ScaleZ: {
+            glm::vec3 v = n->localScale();
+            v[static_cast<int>(s.kind) - static_cast<int>(Kind::ScaleX)] = Mix(a.x, b.x, e);
+            n->SetLocalScale(v);
+            break;
+        }
+        case Kind::LocalRotQuat: n->SetLocalRotation(Slerp(Q(a), Q(b), e)); break;
+        case Kind::WorldRotQuat: n->SetRotation(Slerp(Q(a), Q(b), e)); break;
+        case Kind::LocalRotEuler: n->SetLocalEulerAngles(V3(a) + (V3(b) - V3(a)) * e); break;
+        case Kind::WorldRotEuler: n->SetEulerAngles(V3(a) + (V3(b) - V3(a)) * e); break;
+        case Kind::LocalPath:
+        case Kind::WorldPath: {
+            Cold& c = *s.cold;
+            const glm::vec3 p = PolylinePointAt(c.samples, c.distances, e * c.length, &c.hint);
+            if (s.kind == Kind::LocalPath)
+                n->SetLocalPosition(p);
+            else
+                n->SetPosition(p);
+            break;
+        }
+        case Kind::Accessor: s.cold->accessor->Set(a + (b - a) * e); break;
+        case Kind::Value: s.cold->onValue(Mix(a.x, b.x, e)); break;
+        case Kind::Timer:
+        case Kind::Sequence: break;
+    }
+}
+
 }  // namespace
 
 Store::~Store() {
@@ -100,6 +163,31 @@ void Store::Update() {
     const size_t n = slots_.size();  // tweens made during this update start next frame
     for (size_t i = 0; i < n; ++i) {
         Slot& s = slots_[i];
+        if (s.fast) {  // the common case: no call but the node's setter
+            if (s.alive && !*s.alive) {
+                Finish(static_cast<uint32_t>(i), false);
+                continue;
+            }
+            const float dt = s.unscaled ? udt : sdt;
+            if (dt <= 0.f) continue;
+            const float el = s.elapsed + dt;
+            if (el < s.end) {
+                s.elapsed = el;
+                float t = el * s.invDuration;
+                if (s.backward) t = 1.f - t;
+                const float e = ease_detail::EaseInside(s.ease, t);
+                switch (s.kind) {
+                    case Kind::LocalPos: s.node->SetLocalPosition(s.base + s.delta * e); break;
+                    case Kind::WorldPos: s.node->SetPosition(s.base + s.delta * e); break;
+                    case Kind::LocalScale: s.node->SetLocalScale(s.base + s.delta * e); break;
+                    default: Apply(s, s.from, s.to, e); break;
+                }
+                if (s.cold) Fire(static_cast<uint32_t>(i), &Cold::onUpdate);
+                continue;
+            }
+            Advance(static_cast<uint32_t>(i), dt);
+            continue;
+        }
         if (s.state != State::Alive || s.owner >= 0 || s.paused || s.bornFrame == frame) continue;
         if (s.alive && !*s.alive) {
             Finish(static_cast<uint32_t>(i), false);
@@ -130,6 +218,7 @@ void Store::Advance(uint32_t i, float dt) {
     if (s.elapsed + kEpsilon < dur) {
         Render(i, s.loopIndex, s.elapsed / dur);
         Fire(i, &Cold::onUpdate);
+        MarkFast(slots_[i]);
         return;
     }
     // One or more loop ends passed in this step.
@@ -162,6 +251,7 @@ void Store::Advance(uint32_t i, float dt) {
     if (slots_[i].state != State::Alive) return;
     Render(i, slots_[i].loopIndex, slots_[i].elapsed / dur);
     Fire(i, &Cold::onUpdate);
+    MarkFast(slots_[i]);
 }
 
 bool Store::Startup(uint32_t i) {
@@ -224,6 +314,7 @@ bool Store::Startup(uint32_t i) {
             }
             s.duration = speed > 0.f ? distance / speed : 0.f;
         }
+        s.invDuration = s.duration > 0.f ? 1.f / s.duration : 0.f;
     }
     Fire(i, &Cold::onStart);
     return slots_[i].state == State::Alive;
@@ -237,64 +328,13 @@ void Store::Render(uint32_t i, int loop, float t) {
     }
     if (s.kind == Kind::Timer) return;
     if (s.loopType == LoopType::Yoyo && (loop & 1)) t = 1.f - t;
-    const float e = EaseValue(s.ease, t);
+    const float e = ease_detail::EaseCurve(s.ease, t);
     if (s.loopType == LoopType::Incremental && loop > 0 && s.kind != Kind::LocalRotQuat &&
         s.kind != Kind::WorldRotQuat && s.kind != Kind::LocalPath && s.kind != Kind::WorldPath) {
         const glm::vec4 step = (s.to - s.from) * static_cast<float>(loop);
         Apply(s, s.from + step, s.to + step, e);
     } else {
         Apply(s, s.from, s.to, e);
-    }
-}
-
-void Store::Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
-    Node* n = s.node;
-    switch (s.kind) {
-        case Kind::LocalPos: n->SetLocalPosition(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::WorldPos: n->SetPosition(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::LocalX:
-        case Kind::LocalY:
-        case Kind::LocalZ: {
-            glm::vec3 p = n->localPosition();
-            p[static_cast<int>(s.kind) - static_cast<int>(Kind::LocalX)] = Mix(a.x, b.x, e);
-            n->SetLocalPosition(p);
-            break;
-        }
-        case Kind::WorldX:
-        case Kind::WorldY:
-        case Kind::WorldZ: {
-            glm::vec3 p = n->position();
-            p[static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX)] = Mix(a.x, b.x, e);
-            n->SetPosition(p);
-            break;
-        }
-        case Kind::LocalScale: n->SetLocalScale(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::ScaleX:
-        case Kind::ScaleY:
-        case Kind::ScaleZ: {
-            glm::vec3 v = n->localScale();
-            v[static_cast<int>(s.kind) - static_cast<int>(Kind::ScaleX)] = Mix(a.x, b.x, e);
-            n->SetLocalScale(v);
-            break;
-        }
-        case Kind::LocalRotQuat: n->SetLocalRotation(Slerp(Q(a), Q(b), e)); break;
-        case Kind::WorldRotQuat: n->SetRotation(Slerp(Q(a), Q(b), e)); break;
-        case Kind::LocalRotEuler: n->SetLocalEulerAngles(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::WorldRotEuler: n->SetEulerAngles(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::LocalPath:
-        case Kind::WorldPath: {
-            Cold& c = *s.cold;
-            const glm::vec3 p = PolylinePointAt(c.samples, c.distances, e * c.length, &c.hint);
-            if (s.kind == Kind::LocalPath)
-                n->SetLocalPosition(p);
-            else
-                n->SetPosition(p);
-            break;
-        }
-        case Kind::Accessor: s.cold->accessor->Set(a + (b - a) * e); break;
-        case Kind::Value: s.cold->onValue(Mix(a.x, b.x, e)); break;
-        case Kind::Timer:
-        case Kind::Sequence: break;
     }
 }
 
@@ -307,6 +347,7 @@ void Store::Finish(uint32_t i, bool completed) {
     Slot& s = slots_[i];
     if (s.state != State::Alive) return;
     s.state = State::Dead;
+    s.fast = false;
     anyDead_ = true;
     if (s.kind == Kind::Sequence && s.cold) {
         for (size_t k = 0; k < slots_[i].cold->items.size(); ++k) {
@@ -394,6 +435,7 @@ int Store::PauseKey(const void* key, bool pause) {
         uint32_t top = i;
         while (slots_[top].owner >= 0) top = static_cast<uint32_t>(slots_[top].owner);
         slots_[top].paused = pause;
+        if (pause) slots_[top].fast = false;
         ++count;
     }
     return count;

@@ -63,23 +63,32 @@ struct Cold {
 };
 
 struct Slot {
-    uint32_t gen = 1;
-    State state = State::Free;
+    // --- read by the fast path of the update ---
+    // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
+    bool fast = false;
+    bool backward = false;  // a yoyo loop running back
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
+    bool unscaled = false;
+    float elapsed = 0.f;  // into the current loop
+    float duration = 0.f;  // one loop (speed-based: the speed until started)
+    float invDuration = 0.f;
+    float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
+    float timeScale = 1.f;
+    Node* node = nullptr;
+    std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
+    glm::vec3 base{0.f}, delta{0.f};  // from and to - from, for the fast path
+    // --- the rest ---
+    State state = State::Free;
     LoopType loopType = LoopType::Restart;
-    bool paused = false, started = false, unscaled = false, speedBased = false, relative = false;
+    bool paused = false, started = false, speedBased = false, relative = false;
     bool hasFrom = false;  // the start value was given, not read
+    uint32_t gen = 1;
     int32_t owner = -1;  // index of the sequence holding this tween
     int32_t loops = 1;
     int32_t loopIndex = 0;  // loops completed
     float delay = 0.f, delayDone = 0.f;
-    float duration = 0.f;  // one loop (speed-based: the speed until started)
-    float elapsed = 0.f;   // into the current loop
-    float timeScale = 1.f;
     glm::vec4 from{0.f}, to{0.f};
-    Node* node = nullptr;
-    std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
     const void* target = nullptr;
     uint64_t bornFrame = 0;
     std::unique_ptr<Cold> cold;
@@ -125,7 +134,6 @@ private:
     void Advance(uint32_t index, float dt);
     bool Startup(uint32_t index);  // false when the tween died on the way
     void Render(uint32_t index, int loop, float t);
-    void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e);
     void RenderSequence(uint32_t index, int loop, float t);
     void GotoChild(uint32_t index, float position, bool& completedFlag);
     void Finish(uint32_t index, bool completed);
