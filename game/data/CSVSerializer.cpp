@@ -1,66 +1,151 @@
 #include "data/CSVSerializer.h"
 
-std::vector<CsvRow> CSVSerializer::ParseCSVRows(std::string_view text, char sep) {
-    std::vector<CsvRow> result;
-    CsvRow row;
-    std::string cell;
-    bool inQuotes = false;
-    int line = 1;
-    int rowLine = 1;
+#include <cstring>
 
-    auto endRow = [&] {
-        if (!cell.empty()) row.cells.push_back(cell);
-        if (!row.cells.empty()) {
-            row.line = rowLine;
-            result.push_back(std::move(row));
-            row = CsvRow{};
-        }
-        cell.clear();
-    };
-    auto appendCell = [&] {
-        if (row.cells.empty()) row.line = rowLine;
-        row.cells.push_back(cell);
-        cell.clear();
-    };
+namespace {
 
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (!inQuotes) {
-            if (c == '\r' || c == '\n') {
-                endRow();
-                if (c == '\n' || (c == '\r' && (i + 1 >= n || text[i + 1] != '\n'))) ++line;
-                rowLine = line;
-            } else if (c == sep) {
-                appendCell();
-            } else if (c == '"') {
-                inQuotes = true;
-            } else {
-                cell += c;
-            }
-            continue;
-        }
-        const char next = i + 1 < n ? text[i + 1] : '\0';
-        if (c == '\\' && next == '"') {
-            cell += '"';
-            ++i;
-        } else if (c == '"' && next == '"') {
-            cell += '"';
-            ++i;
-        } else if (c == '\\' && next == 'n') {
-            cell += '\n';
-            ++i;
-        } else if (c == '"') {
-            appendCell();
-            inQuotes = false;
-            if (next == sep) ++i;
+// The cell being read: a span of the text while it stays contiguous, else an owned copy.
+class CellBuffer {
+public:
+    void Append(const char* p, std::size_t n) {
+        if (n == 0) return;
+        if (!owned_ && size_ == 0) {
+            start_ = p;
+            size_ = n;
+        } else if (!owned_ && start_ + size_ == p) {
+            size_ += n;
         } else {
-            if (c == '\n') ++line;
-            cell += c;
+            if (!owned_) {
+                copy_.assign(start_, size_);
+                owned_ = true;
+            }
+            copy_.append(p, n);
+        }
+    }
+    void Append(char c, const char* at) {
+        if (!owned_ && (size_ == 0 || start_ + size_ == at) && *at == c) {
+            Append(at, 1);
+            return;
+        }
+        if (!owned_) {
+            copy_.assign(start_, size_);
+            owned_ = true;
+        }
+        copy_ += c;
+    }
+    bool empty() const { return owned_ ? copy_.empty() : size_ == 0; }
+    // Hands the cell over; the buffer is empty afterwards.
+    std::string_view Take(std::forward_list<std::string>& store) {
+        std::string_view v;
+        if (owned_) {
+            store.push_front(std::move(copy_));
+            v = store.front();
+            copy_.clear();
+            owned_ = false;
+        } else {
+            v = std::string_view(start_, size_);
+        }
+        size_ = 0;
+        return v;
+    }
+
+private:
+    const char* start_ = nullptr;
+    std::size_t size_ = 0;
+    std::string copy_;
+    bool owned_ = false;
+};
+
+}  // namespace
+
+CsvCells CSVSerializer::ParseCSVCells(std::string_view text, char sep) {
+    CsvCells out;
+    out.cells.reserve(text.size() / 6 + 8);
+    out.rows.reserve(text.size() / 24 + 4);
+    // Characters that end a run of ordinary ones outside quotes.
+    bool stops[256] = {};
+    stops[static_cast<unsigned char>(sep)] = stops['"'] = stops['\n'] = stops['\r'] = true;
+    CellBuffer cell;
+    uint32_t rowFirst = 0;
+    int line = 1, rowLine = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+
+    auto pushCell = [&] { out.cells.push_back(cell.Take(out.owned)); };
+    auto endRow = [&] {
+        if (!cell.empty()) pushCell();
+        const uint32_t count = static_cast<uint32_t>(out.cells.size()) - rowFirst;
+        if (count > 0) out.rows.push_back({rowFirst, count, rowLine});
+        rowFirst = static_cast<uint32_t>(out.cells.size());
+        cell.Take(out.owned);
+    };
+
+    while (p < end) {
+        // Outside quotes: take the run of ordinary characters at once.
+        const char* run = p;
+        while (p < end && !stops[static_cast<unsigned char>(*p)]) ++p;
+        cell.Append(run, static_cast<std::size_t>(p - run));
+        if (p >= end) break;
+        const char c = *p;
+        if (c == '\n' || c == '\r') {
+            endRow();
+            if (c == '\n' || p + 1 >= end || p[1] != '\n') ++line;
+            rowLine = line;
+            ++p;
+        } else if (c == sep) {
+            pushCell();
+            ++p;
+        } else {  // an opening quote
+            ++p;
+            bool closed = false;
+            while (p < end) {
+                const char* q = p;
+                while (p < end && *p != '"' && *p != '\\') {
+                    if (*p == '\n') ++line;
+                    ++p;
+                }
+                cell.Append(q, static_cast<std::size_t>(p - q));
+                if (p >= end) break;
+                const char next = p + 1 < end ? p[1] : '\0';
+                if (*p == '\\' && next == '"') {
+                    cell.Append('"', p + 1);
+                    p += 2;
+                } else if (*p == '\\' && next == 'n') {
+                    cell.Append('\n', p + 1);
+                    p += 2;
+                } else if (*p == '\\') {
+                    cell.Append(p, 1);
+                    ++p;
+                } else if (next == '"') {  // a doubled quote
+                    cell.Append('"', p + 1);
+                    p += 2;
+                } else {  // the closing quote ends the cell, even an empty one
+                    pushCell();
+                    ++p;
+                    if (p < end && *p == sep) ++p;
+                    closed = true;
+                    break;
+                }
+            }
+            (void)closed;
         }
     }
     endRow();
-    return result;
+    return out;
+}
+
+std::vector<CsvRow> CSVSerializer::ParseCSVRows(std::string_view text, char sep) {
+    const CsvCells parsed = ParseCSVCells(text, sep);
+    std::vector<CsvRow> rows;
+    rows.reserve(parsed.rows.size());
+    for (const CsvCells::Row& r : parsed.rows) {
+        CsvRow row;
+        row.line = r.line;
+        row.cells.reserve(r.count);
+        for (uint32_t i = 0; i < r.count; ++i) row.cells.emplace_back(parsed.cells[r.first + i]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 std::vector<std::vector<std::string>> CSVSerializer::ParseCSV(std::string_view text, char separator) {
@@ -78,22 +163,22 @@ std::string CSVSerializer::NormaliseHeader(std::string_view header) {
     return out;
 }
 
-std::unordered_map<std::string, int> CSVSerializer::BuildColumnIndex(const CsvRow& header,
-                                                                     const std::string& file,
-                                                                     DataProblems& problems) {
-    std::unordered_map<std::string, int> index;
-    std::unordered_map<std::string, bool> exact;  // which entries come from a header's own text
-    for (int i = 0; i < int(header.cells.size()); ++i) {
-        const std::string& h = header.cells[i];
-        if (exact.count(h)) {
-            problems.push_back({file, header.line, i + 1, "header '" + h + "' appears twice"});
+CSVSerializer::ColumnIndex CSVSerializer::BuildColumnIndex(const std::vector<std::string_view>& header, int headerLine,
+                                                           const std::string& file, DataProblems& problems) {
+    ColumnIndex exact, normalised;
+    exact.entries.reserve(header.size());
+    normalised.entries.reserve(header.size());
+    for (int i = 0; i < int(header.size()); ++i) {
+        if (exact.Find(header[i]) >= 0) {
+            problems.push_back({file, headerLine, i + 1, "header '" + std::string(header[i]) + "' appears twice"});
             continue;
         }
-        // A header's own text wins over another header's normalised form.
-        index[h] = i;
-        exact[h] = true;
-        const std::string norm = NormaliseHeader(h);
-        if (!index.count(norm)) index[norm] = i;
+        exact.entries.emplace_back(std::string(header[i]), i);
+        std::string norm = NormaliseHeader(header[i]);
+        if (normalised.Find(norm) < 0) normalised.entries.emplace_back(std::move(norm), i);
     }
-    return index;
+    // A header's own text wins over another header's normalised form.
+    for (auto& [key, column] : normalised.entries)
+        if (exact.Find(key) < 0) exact.entries.emplace_back(std::move(key), column);
+    return exact;
 }

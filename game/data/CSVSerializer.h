@@ -2,9 +2,11 @@
 // column name (Deserialize), with every fault reported as a DataProblem naming file, line, column
 // and header.
 #pragma once
+#include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/CsvField.h"
@@ -16,17 +18,31 @@ struct CsvRow {
     int line = 0;
 };
 
+// A parsed text as spans: the cells of every row, in order, viewing the text (or, for quoted cells
+// with escapes, strings kept in `owned`). What the record mapping reads without copying.
+struct CsvCells {
+    struct Row {
+        uint32_t first = 0, count = 0;
+        int line = 0;
+    };
+    std::vector<std::string_view> cells;
+    std::vector<Row> rows;
+    std::forward_list<std::string> owned;  // nodes never move, so views into them stay valid
+    std::string_view Cell(const Row& r, std::size_t i) const { return cells[r.first + i]; }
+};
+
 // Records of a table with where each came from, for checks that look past single cells.
 template <class T>
 struct CsvTable {
     std::vector<T> records;
-    std::vector<int> lines;                       // file line of each record
-    std::unordered_map<std::string, int> columns; // field name -> 1-based column it was read from
+    std::vector<int> lines;                                  // file line of each record
+    std::vector<std::pair<std::string_view, int>> columns;   // field name -> 1-based column read from
     int headerLine = 1;
 
     int ColumnOf(std::string_view field) const {
-        const auto it = columns.find(std::string(field));
-        return it == columns.end() ? 0 : it->second;
+        for (const auto& [name, column] : columns)
+            if (name == field) return column;
+        return 0;
     }
 };
 
@@ -37,6 +53,7 @@ public:
     // and line breaks are kept.
     static std::vector<std::vector<std::string>> ParseCSV(std::string_view text, char separator = ',');
     static std::vector<CsvRow> ParseCSVRows(std::string_view text, char separator = ',');
+    static CsvCells ParseCSVCells(std::string_view text, char separator = ',');
 
     // How strictly the header is checked: the game binds what it finds; the data checker also
     // reports columns that bind no field, fields without a column and cells past the header.
@@ -59,66 +76,76 @@ public:
     // The header form that binds to a field by name: a-z and 0-9 kept, A-Z lowered, all else dropped.
     static std::string NormaliseHeader(std::string_view header);
 
-    // Column index of a header row; a repeated header is a problem.
-    static std::unordered_map<std::string, int> BuildColumnIndex(const CsvRow& header,
-                                                                 const std::string& file,
-                                                                 DataProblems& problems);
+    // Column index of a header row: each header's own text, and its normalised form unless another
+    // header has that text or form first. A repeated header is a problem.
+    struct ColumnIndex {
+        std::vector<std::pair<std::string, int>> entries;
+        int Find(std::string_view name) const {
+            for (const auto& [key, column] : entries)
+                if (key == name) return column;
+            return -1;
+        }
+    };
+    static ColumnIndex BuildColumnIndex(const std::vector<std::string_view>& header, int headerLine,
+                                        const std::string& file, DataProblems& problems);
 };
 
 template <class T>
 CsvTable<T> CSVSerializer::DeserializeTable(std::string_view text, const std::string& file,
                                             DataProblems& problems, Options options) {
     CsvTable<T> table;
-    const std::vector<CsvRow> rows = ParseCSVRows(text);
-    if (rows.empty()) {
+    const CsvCells parsed = ParseCSVCells(text);
+    if (parsed.rows.empty()) {
         problems.push_back({file, 0, 0, "the table is empty or missing (no header row)"});
         return table;
     }
-    const CsvRow& header = rows[0];
-    const auto index = BuildColumnIndex(header, file, problems);
+    const CsvCells::Row& headerRow = parsed.rows[0];
+    const std::vector<std::string_view> header(parsed.cells.begin() + headerRow.first,
+                                               parsed.cells.begin() + headerRow.first + headerRow.count);
+    const auto index = BuildColumnIndex(header, headerRow.line, file, problems);
     const auto& fields = T::CsvFields();
 
     struct Bound {
         const CsvField<T>* field;
-        int column;
+        uint32_t column;
     };
     std::vector<Bound> bound;
-    std::vector<bool> used(header.cells.size(), false);
+    std::vector<bool> used(header.size(), false);
     for (const CsvField<T>& f : fields) {
-        const auto it = index.find(std::string(f.name));
-        if (it != index.end()) {
-            bound.push_back({&f, it->second});
-            used[it->second] = true;
-            table.columns[std::string(f.name)] = it->second + 1;
+        const int column = index.Find(f.name);
+        if (column >= 0) {
+            bound.push_back({&f, uint32_t(column)});
+            used[column] = true;
+            table.columns.emplace_back(f.name, column + 1);
         } else if (options.strict) {
-            problems.push_back({file, header.line, 0, "no column for the field '" + std::string(f.name) + "'"});
+            problems.push_back({file, headerRow.line, 0, "no column for the field '" + std::string(f.name) + "'"});
         }
     }
     if (options.strict)
-        for (std::size_t c = 0; c < header.cells.size(); ++c)
+        for (std::size_t c = 0; c < header.size(); ++c)
             if (!used[c])
-                problems.push_back({file, header.line, int(c) + 1,
-                                    "header '" + header.cells[c] + "' binds no field"});
+                problems.push_back({file, headerRow.line, int(c) + 1,
+                                    "header '" + std::string(header[c]) + "' binds no field"});
 
-    table.headerLine = header.line;
+    table.headerLine = headerRow.line;
     std::vector<T>& out = table.records;
-    out.reserve(rows.size() - 1);
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
-        T record{};
+    out.reserve(parsed.rows.size() - 1);
+    table.lines.reserve(parsed.rows.size() - 1);
+    for (std::size_t r = 1; r < parsed.rows.size(); ++r) {
+        const CsvCells::Row& row = parsed.rows[r];
+        T& record = out.emplace_back();
         for (const Bound& b : bound) {
-            if (b.column >= int(row.cells.size())) continue;
-            const std::string& cell = row.cells[b.column];
+            if (b.column >= row.count) continue;
+            const std::string_view cell = parsed.Cell(row, b.column);
             if (cell.empty()) continue;
             if (std::string err = b.field->set(record, cell); !err.empty())
-                problems.push_back({file, row.line, b.column + 1,
-                                    "column '" + header.cells[b.column] + "': " + err});
+                problems.push_back({file, row.line, int(b.column) + 1,
+                                    "column '" + std::string(header[b.column]) + "': " + err});
         }
-        if (options.strict && row.cells.size() > header.cells.size())
-            problems.push_back({file, row.line, int(header.cells.size()) + 1,
-                                "the row has " + std::to_string(row.cells.size()) + " cells, the header " +
-                                    std::to_string(header.cells.size())});
-        out.push_back(std::move(record));
+        if (options.strict && row.count > header.size())
+            problems.push_back({file, row.line, int(header.size()) + 1,
+                                "the row has " + std::to_string(row.count) + " cells, the header " +
+                                    std::to_string(header.size())});
         table.lines.push_back(row.line);
     }
     return table;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/StaticVariable.h"
 #include "data/CSVSerializer.h"
 #include "data/ChestReader.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,8 @@ DataProblems GameDataMgr::LoadDataCollect(const DataTextSource& source, bool str
         source("dataLevelFixed"), DataFileName("dataLevelFixed"), problems, opt);
     dataLevelCampains = CSVSerializer::Deserialize<DataLevelCampain>(source("dataCampain"),
                                                                      DataFileName("dataCampain"), problems, opt);
+    StaticVariable::MaxLevelCampainFixed = MaxLevelCampainFixed();
+    StaticVariable::maxLevelCampain = MaxLevelCampain();
     dataChest = ReadModelDataChest(source("dataChest"), DataFileName("dataChest"), problems);
 
     dictDataPackShops.clear();

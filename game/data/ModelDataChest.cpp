@@ -1,6 +1,18 @@
 #include "data/ModelDataChest.h"
 
 namespace TalvexFramework {
+namespace {
+
+using Member = std::optional<RewardList> ModelDataChest::*;
+
+const std::array<Member, 83>& Members() {
+#define MORROWFEN_CHEST_POINTER_(name) &ModelDataChest::name,
+    static const std::array<Member, 83> members{MORROWFEN_CHEST_LISTS(MORROWFEN_CHEST_POINTER_)};
+#undef MORROWFEN_CHEST_POINTER_
+    return members;
+}
+
+}  // namespace
 
 const std::array<std::string_view, 83>& ModelDataChest::MemberNames() {
 #define MORROWFEN_CHEST_NAME_(name) #name,
@@ -9,11 +21,14 @@ const std::array<std::string_view, 83>& ModelDataChest::MemberNames() {
     return names;
 }
 
-std::optional<RewardList>* ModelDataChest::Find(std::string_view name) {
-#define MORROWFEN_CHEST_FIND_(member) \
-    if (name == #member) return &member;
-    MORROWFEN_CHEST_LISTS(MORROWFEN_CHEST_FIND_)
-#undef MORROWFEN_CHEST_FIND_
+std::optional<RewardList>* ModelDataChest::Find(std::string_view name, std::size_t* hint) {
+    const auto& names = MemberNames();
+    if (hint && *hint < names.size() && names[*hint] == name) return &(this->*Members()[(*hint)++]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) {
+            if (hint) *hint = i + 1;
+            return &(this->*Members()[i]);
+        }
     return nullptr;
 }
 

@@ -49,9 +49,10 @@ struct ModelDataChest {
 
     // Every member name, in document order.
     static const std::array<std::string_view, 83>& MemberNames();
-    // The list of that member name; nullptr for a name that is no member.
+    // The list of that member name; nullptr for a name that is no member. `hint` is where to look
+    // first (a reader going through the document in order passes the next position).
     const std::optional<RewardList>* Find(std::string_view name) const;
-    std::optional<RewardList>* Find(std::string_view name);
+    std::optional<RewardList>* Find(std::string_view name, std::size_t* hint = nullptr);
 };
 
 }  // namespace TalvexFramework
