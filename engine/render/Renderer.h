@@ -2,6 +2,8 @@
 // sorting order, a material, and a Draw that emits quads through the camera's draw context.
 // World draw order is by depth from the camera (farther first), then sorting order.
 #pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Color.h"

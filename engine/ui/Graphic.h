@@ -10,18 +10,22 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Canvas;
-class RectTransform;
 
 // A mesh in local units: parts of triangles sharing one texture.
 struct UiMesh {
+    // Vertex colours are multiplied by the graphic's colour when drawn (so colour changes and
+    // fades need no rebuild); kAlphaOnly vertices (outlines, shadows) take only its alpha.
+    enum Mode : uint8_t { kFullColor, kAlphaOnly };
     struct V {
         glm::vec2 pos;
         glm::vec2 uv;
         Color32 color;
+        Mode mode;
     };
     struct Part {
         TextureId texture;
@@ -34,8 +38,8 @@ struct UiMesh {
     void Clear() { verts.clear(), indices.clear(), parts.clear(); }
     void BeginPart(TextureId tex);
     // Corners bottom-left, top-right; uv0 top-left, uv1 bottom-right of the texture rectangle.
-    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, Color32 c);
-    void AddVert(glm::vec2 pos, glm::vec2 uv, Color32 c);
+    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, Color32 c = {}, Mode m = kFullColor);
+    void AddVert(glm::vec2 pos, glm::vec2 uv, Color32 c = {}, Mode m = kFullColor);
     void AddTriangle(int a, int b, int c);  // vertex indices within the current part
     int partVertexCount() const;
     // Area covered (local units squared), for tests of fills.
@@ -45,6 +49,7 @@ struct UiMesh {
 struct UiDrawInfo {
     float pixelScale = 1.f;  // screen pixels per local unit
     bool grayscale = false;
+    Rect rect;               // the element's box (filled in by Mesh)
 };
 
 class Graphic : public Component {
@@ -67,6 +72,10 @@ public:
     void SetVerticesDirty() { dirty_ = true; }
     // Whether a point (local units) counts as a hit; the box test is done by the caller.
     virtual bool IsRaycastLocationValid(glm::vec2 /*local*/) const { return true; }
+    // Text lands on whole pixels so glyphs stay crisp.
+    virtual bool pixelSnap() const { return false; }
+    // Colour and tint combined, as vertices are multiplied by.
+    Color drawColor() const { return color_ * tint_; }
 
     void Awake() override;
 
@@ -76,7 +85,6 @@ protected:
     virtual void Populate(UiMesh& mesh, const UiDrawInfo& info) const = 0;
     // Extra condition to rebuild (an SVG's raster step, an atlas generation).
     virtual bool NeedsRebuild(const UiDrawInfo& info) const;
-    Color32 finalColor() const;
 
 private:
     Color color_{1.f};

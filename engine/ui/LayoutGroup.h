@@ -7,18 +7,11 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 
 class RectTransform;
-
-// Something that tells the layout pass what size it would like.
-class ILayoutElement {
-public:
-    virtual ~ILayoutElement() = default;
-    virtual float preferredWidth() const = 0;
-    virtual float preferredHeight() const = 0;
-};
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;

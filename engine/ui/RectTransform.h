@@ -1,12 +1,13 @@
 // The layout box of a UI element: anchors (fractions of the parent box), pivot, anchored position,
-// size delta and the edge offsets they imply. Setting any of them places the node at once (local
-// position = the anchor reference point in the parent + the anchored position) and re-places the
-// children whose anchors depend on this box. Moving the node directly is honoured: the anchored
-// position is read back from the node's local position.
+// size delta and the edge offsets they imply. The anchored position is the node's local position
+// measured from the anchor reference point in the parent box, so moving the node moves it too.
+// Changing a box (size, anchors, pivot) keeps the anchored positions of it and its descendants and
+// re-places their nodes at once.
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -64,21 +65,27 @@ public:
     bool ContainsWorldPoint(glm::vec2 world) const;
     glm::vec2 WorldToLocal(glm::vec2 world) const;
 
-    // Re-places the node from the layout values (and its children); the layout pass and setters call it.
-    void Apply();
-    void ApplyChildren();
+    // The anchor reference point in the parent's local space.
+    glm::vec2 AnchorReference() const;
 
-    void Awake() override;
+    // Runs `change` (which alters boxes) keeping the anchored positions of this element and every
+    // element below it; Canvas uses it when the screen changes.
+    template <class F>
+    void KeepingPositions(F&& change) {
+        auto saved = Snapshot();
+        change();
+        Restore(saved);
+    }
 
 private:
-    glm::vec2 AnchorReference() const;
-    void SyncFromNode() const;
-    void WriteNode();
+    struct Saved {
+        RectTransform* rt;
+        glm::vec2 anchored;
+    };
+    std::vector<Saved> Snapshot();
+    static void Restore(const std::vector<Saved>& saved);
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.f};
-    mutable glm::vec2 anchoredPosition_{0.f};
-    mutable glm::vec2 written_{0.f};  // the local xy this component last wrote
-    mutable bool hasWritten_ = false;
 };
 
 }  // namespace engine

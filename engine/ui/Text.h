@@ -5,10 +5,11 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 
-class Text : public Graphic {
+class Text : public Graphic, public ILayoutElement {
 public:
     ENGINE_COMPONENT(Text)
 
@@ -37,11 +38,13 @@ public:
     void DisableShadow();
     bool hasShadow() const { return settings_.shadow; }
 
-    float preferredWidth() const;
-    float preferredHeight() const;  // wrapped at the box width
+    float preferredWidth() const override;
+    float preferredHeight() const override;  // wrapped at the box width
     const TextSettings& settings() const { return settings_; }
     // The last layout (valid after drawing or after Mesh()).
     const TextLayoutResult& layout() const { return layout_; }
+
+    bool pixelSnap() const override { return true; }
 
 protected:
     void Populate(UiMesh& mesh, const UiDrawInfo& info) const override;

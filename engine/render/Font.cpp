@@ -1,0 +1,246 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/AssetError.h"
+#include "engine/render/AssetRoots.h"
+#include "engine/render/FontData.h"
+#include "engine/render/SdlSurface.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+void EnsureTtf() {
+    static bool ok = [] {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
+        return true;
+    }();
+    if (!ok) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+}
+
+// Glyph images packed into pages in shelves. Pages are device textures; a new device, or a full
+// atlas at the start of a frame, starts over with a new generation.
+class GlyphAtlas {
+public:
+    static constexpr int kPage = 1024;
+    static constexpr size_t kMaxPages = 12;
+    static GlyphAtlas& Get() {
+        static GlyphAtlas a;
+        return a;
+    }
+    uint64_t generation() const { return generation_; }
+
+    // A full atlas is only rebuilt between frames, never under quads already submitted.
+    void BeginFrame(bool betweenFrames) {
+        RenderDevice* d = RenderDevice::Current();
+        const uint64_t devGen = d ? d->generation() : 0;
+        if (devGen != deviceGen_ || (betweenFrames && pages_.size() > kMaxPages)) Reset(devGen);
+    }
+
+    // Places an image; returns the page texture and the top-left pixel.
+    bool Place(int w, int h, const uint8_t* rgba, TextureId& tex, glm::ivec2& at) {
+        RenderDevice* d = RenderDevice::Current();
+        if (!d) return false;
+        if (d->generation() != deviceGen_) Reset(d->generation());
+        if (w > kPage - 2 || h > kPage - 2) return false;
+        if (pages_.empty() || !Fits(pages_.back(), w, h)) NewPage(*d);
+        Page& p = pages_.back();
+        if (p.x + w + 1 > kPage) {
+            p.x = 1;
+            p.y += p.shelf + 1;
+            p.shelf = 0;
+        }
+        at = {p.x, p.y};
+        p.x += w + 1;
+        p.shelf = std::max(p.shelf, h);
+        tex = p.id;
+        if (rgba && d->hasPixels()) d->UpdateTexture(p.id, IntRect{at.x, at.y, w, h}, rgba, w * 4);
+        return true;
+    }
+
+private:
+    struct Page {
+        TextureId id;
+        int x = 1, y = 1, shelf = 0;
+    };
+    static bool Fits(const Page& p, int w, int h) {
+        if (p.x + w + 1 <= kPage && p.y + std::max(p.shelf, h) + 1 <= kPage) return true;
+        return p.y + p.shelf + 1 + h + 1 <= kPage;  // next shelf
+    }
+    void NewPage(RenderDevice& d) {
+        std::vector<uint8_t> clear(d.hasPixels() ? static_cast<size_t>(kPage) * kPage * 4 : 0, 0);
+        pages_.push_back({d.CreateTexture(kPage, kPage, clear.empty() ? nullptr : clear.data())});
+    }
+    void Reset(uint64_t devGen) {
+        RenderDevice* d = RenderDevice::Current();
+        if (d && d->generation() == deviceGen_)
+            for (auto& p : pages_) d->DestroyTexture(p.id);
+        pages_.clear();
+        deviceGen_ = devGen;
+        ++generation_;
+    }
+    std::vector<Page> pages_;
+    uint64_t deviceGen_ = 0;
+    uint64_t generation_ = 1;
+};
+
+std::map<std::string, std::weak_ptr<const Font>, std::less<>>& FontCache() {
+    static std::map<std::string, std::weak_ptr<const Font>, std::less<>> c;
+    return c;
+}
+std::map<std::string, std::shared_ptr<const Font>, std::less<>>& FontKeep() {
+    static std::map<std::string, std::shared_ptr<const Font>, std::less<>> c;
+    return c;
+}
+
+}  // namespace
+
+void GlyphAtlasBeginFrame() { GlyphAtlas::Get().BeginFrame(true); }
+uint64_t GlyphAtlasGeneration() {
+    GlyphAtlas::Get().BeginFrame(false);
+    return GlyphAtlas::Get().generation();
+}
+
+FontFace::~FontFace() {
+    if (font && TTF_WasInit()) TTF_CloseFont(font);
+}
+
+const Glyph& FontFace::Metrics(uint32_t cp) {
+    Glyph& g = glyphs[cp];
+    if (!g.metrics) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) {
+            g.advance = adv;
+            g.minx = minx;
+        }
+        g.metrics = true;
+    }
+    return g;
+}
+
+const Glyph& FontFace::Image(uint32_t cp) {
+    Metrics(cp);
+    Glyph& g = glyphs[cp];
+    auto& atlas = GlyphAtlas::Get();
+    if (g.atlasGeneration == atlas.generation() && g.atlasGeneration != 0) return g;
+    g.texture = 0;
+    g.size = {0, 0};
+    g.atlasGeneration = atlas.generation();
+    if (cp == ' ' || cp == '\t' || cp == 0xA0) return g;
+    RenderDevice* d = RenderDevice::Current();
+    if (!d) return g;
+    if (!d->hasPixels()) {
+        // Layout and batching still need plausible rectangles.
+        const glm::ivec2 sz(std::max(1, g.advance + 2 * outline), std::max(1, height + 2 * outline));
+        glm::ivec2 at;
+        if (atlas.Place(sz.x, sz.y, nullptr, g.texture, at)) {
+            g.offset = {std::min(0, g.minx) - outline, -outline};
+            g.size = sz;
+            g.uv0 = glm::vec2(at) / float(GlyphAtlas::kPage);
+            g.uv1 = glm::vec2(at + sz) / float(GlyphAtlas::kPage);
+        }
+        return g;
+    }
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (!s) return g;
+    Bitmap b = SurfaceToBitmap(s);
+    SDL_FreeSurface(s);
+    // Crop to the inked pixels so the atlas holds no empty margins.
+    int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (b.At(x, y)[3] != 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return g;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) std::memcpy(&px[static_cast<size_t>(y) * w * 4], b.At(x0, y0 + y), static_cast<size_t>(w) * 4);
+    glm::ivec2 at;
+    if (!atlas.Place(w, h, px.data(), g.texture, at)) return g;
+    g.offset = {std::min(0, g.minx) - outline + x0, -outline + y0};
+    g.size = {w, h};
+    g.uv0 = glm::vec2(at) / float(GlyphAtlas::kPage);
+    g.uv1 = glm::vec2(at + glm::ivec2(w, h)) / float(GlyphAtlas::kPage);
+    return g;
+}
+
+int FontFace::Kerning(uint32_t prev, uint32_t cp) const {
+    if (!kerning || prev == 0) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(font, prev, cp);
+}
+
+FontFace& FontData::Face(int pixelSize, int outline) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    outline = std::clamp(outline, 0, 64);
+    auto key = std::make_pair(pixelSize, outline);
+    if (auto it = faces.find(key); it != faces.end()) return *it->second;
+    EnsureTtf();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!f) throw AssetError(path, std::string("cannot open font: ") + TTF_GetError());
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    auto face = std::make_unique<FontFace>();
+    face->font = f;
+    face->pixelSize = pixelSize;
+    face->outline = outline;
+    face->ascent = TTF_FontAscent(f);
+    face->height = TTF_FontHeight(f);
+    face->lineSkip = TTF_FontLineSkip(f);
+    FontFace& ref = *face;
+    faces.emplace(key, std::move(face));
+    return ref;
+}
+
+Font::Font(std::shared_ptr<FontData> data) : data_(std::move(data)) {}
+Font::~Font() = default;
+const std::string& Font::path() const { return data_->path; }
+
+std::shared_ptr<const Font> Font::Load(std::string_view path) {
+    auto& cache = FontCache();
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto f = it->second.lock()) return f;
+    auto file = AssetRoots::Find("fonts", path, {".ttf", ".otf", ""});
+    if (!file) throw AssetError("fonts/" + std::string(path), "no font file (.ttf or .otf) in the asset folders");
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw AssetError(file->string(), "cannot open font file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    auto data = std::make_shared<FontData>();
+    data->path = file->string();
+    data->bytes.assign(s.begin(), s.end());
+    // Fail now, not when first drawn: open it once at a common size.
+    data->Face(32, 0);
+    auto font = std::make_shared<const Font>(std::move(data));
+    cache[std::string(path)] = font;
+    FontKeep()[std::string(path)] = font;  // fonts stay loaded for the run
+    return font;
+}
+
+std::shared_ptr<const Font> Font::Default() {
+    static std::weak_ptr<const Font> cached;
+    if (auto f = cached.lock()) return f;
+    auto f = Load(kDefaultPath);
+    cached = f;
+    return f;
+}
+
+namespace Fonts {
+void ClearCache() {
+    FontKeep().clear();
+    FontCache().clear();
+}
+}  // namespace Fonts
+
+}  // namespace engine

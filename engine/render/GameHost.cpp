@@ -1,0 +1,268 @@
+#include "engine/render/GameHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputService.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlKeys.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Window.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    if (options_.noWindow) {
+        device_ = std::make_unique<NullRenderDevice>(options_.width, options_.height);
+        Screen::SetRenderSize(options_.width, options_.height);
+        RenderDevice::SetCurrent(device_.get());
+        return;
+    }
+    if (options_.headless) {
+        // No display, no sound card: SDL's offscreen video and dummy audio.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as touches only
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    window_ = std::make_unique<Window>(options_.title, options_.width, options_.height, options_.fullscreen,
+                                       options_.headless);
+    auto sdl = std::make_unique<SdlRenderDevice>(window_->sdl(), options_.headless);
+    sdl_ = sdl.get();
+    device_ = std::move(sdl);
+    RenderDevice::SetCurrent(device_.get());
+    const glm::ivec2 out = sdl_->OutputSize();
+    Screen::SetRenderSize(out.x, out.y);
+    Screen::SetFullScreenState(options_.fullscreen);
+    const glm::ivec2 pts = window_->size();
+    if (pts.x > 0) Screen::SetDpi(96.f * out.x / pts.x);
+    window_->onRenderSize = [this](int w, int h) {
+        followWindow_ = false;
+        sdl_->SetRenderSize(w, h);
+        Screen::SetRenderSize(w, h);
+    };
+    Screen::SetBackend(window_.get());
+    LogInfo(std::string("renderer: ") + sdl_->rendererName() + ", " + std::to_string(out.x) + "x" +
+            std::to_string(out.y));
+}
+
+GameHost::~GameHost() {
+    Detach();
+    ownWorld_.reset();
+    Screen::SetBackend(nullptr);
+    if (RenderDevice::Current() == device_.get()) RenderDevice::SetCurrent(nullptr);
+    device_.reset();
+    window_.reset();
+    if (!options_.noWindow) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string GameHost::rendererName() const { return sdl_ ? sdl_->rendererName() : "null"; }
+
+void GameHost::Attach(World& world) {
+    Detach();
+    world_ = &world;
+    InputService::Of(world);  // exists before the pump pushes into it
+    inputSystem_ = world.AddSystem(Phase::Input, [this] { PumpEvents(); }, -1000);
+    endSystem_ = world.AddSystem(Phase::EndOfFrame, [this] { EndFrame(); }, 1000);
+    nextShotAt_ = options_.screenshotEvery > 0 ? Time::unscaledTimeAsDouble() + options_.screenshotEvery : 0.0;
+    nextPace_ = WallSeconds();
+}
+
+void GameHost::Detach() {
+    if (!world_) return;
+    world_->RemoveSystem(inputSystem_);
+    world_->RemoveSystem(endSystem_);
+    world_ = nullptr;
+}
+
+World& GameHost::OwnWorld() {
+    if (!ownWorld_) {
+        if (options_.headless || options_.noWindow) {
+            virtualClock_ = std::make_unique<VirtualClock>();
+            ownWorld_ = std::make_unique<World>(virtualClock_.get());
+        } else {
+            clock_ = std::make_unique<SystemClock>();
+            ownWorld_ = std::make_unique<World>(clock_.get());
+        }
+        Attach(*ownWorld_);
+    }
+    return *ownWorld_;
+}
+
+long GameHost::RunFrames(long frames) {
+    World& w = OwnWorld();
+    long n = 0;
+    while (!quit_ && !w.quitRequested() && (frames <= 0 || n < frames)) {
+        if (virtualClock_) virtualClock_->Advance(options_.fixedDeltaTime);
+        w.Frame();
+        ++n;
+    }
+    return n;
+}
+
+void GameHost::PumpEvents() {
+    if (!sdl_) return;
+    InputService& input = InputService::Of(*world_);
+    auto toRender = [this](float wx, float wy) {
+        // Window points -> drawable pixels -> render pixels (y down) -> y up.
+        const glm::ivec2 pts = window_->size(), px = sdl_->OutputSize();
+        const glm::vec2 d(pts.x > 0 ? wx * px.x / pts.x : wx, pts.y > 0 ? wy * px.y / pts.y : wy);
+        const glm::vec2 r = sdl_->WindowToRender(d);
+        return glm::vec2(r.x, sdl_->RenderSize().y - r.y);
+    };
+    auto pause = [this, &input](bool paused) {
+        if (paused == world_->applicationPaused()) return;
+        Application::SetFocused(!paused);
+        if (paused) input.CancelAll();
+        world_->SetApplicationPaused(paused);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                world_->RequestQuit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: pause(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: pause(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (followWindow_) {
+                            const glm::ivec2 out = sdl_->OutputSize();
+                            sdl_->SetRenderSize(out.x, out.y);
+                            Screen::SetRenderSize(out.x, out.y);
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const bool down = e.type == SDL_KEYDOWN;
+                const int k = e.key.keysym.sym;
+                if (down && (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    window_->ToggleFullScreen();
+                    break;
+                }
+                InputEvent ie;
+                ie.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+                ie.key = KeyFromSdl(k);
+                if (ie.key != Key::None) input.Push(ie);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.Push({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                            InputEvent::kMousePointer, toRender(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.Push({InputEvent::Kind::MouseMove, InputEvent::kMousePointer,
+                            toRender(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_MOUSEWHEEL: {
+                InputEvent ie;
+                ie.kind = InputEvent::Kind::Wheel;
+                ie.wheel = e.wheel.preciseY;
+                input.Push(ie);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::ivec2 pts = window_->size();
+                const auto kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::PointerDown
+                                  : e.type == SDL_FINGERUP   ? InputEvent::Kind::PointerUp
+                                                             : InputEvent::Kind::PointerMove;
+                // Finger ids are non-negative in practice; keep them away from the mouse's id.
+                const int64_t id = e.tfinger.fingerId < 0 ? e.tfinger.fingerId - 2 : e.tfinger.fingerId;
+                input.Push({kind, id, toRender(e.tfinger.x * pts.x, e.tfinger.y * pts.y)});
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+std::filesystem::path GameHost::NextShotPath() {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot_%04d.png", shotIndex_++);
+    return options_.screenshotDir / name;
+}
+
+void GameHost::RequestScreenshot(std::filesystem::path path) {
+    captureNext_ = true;
+    requested_ = std::move(path);
+}
+
+void GameHost::Write(const std::filesystem::path& p) {
+    if (lastFrame_.empty()) {
+        LogWarning("screenshot " + p.string() + ": no frame to write");
+        return;
+    }
+    SavePng(lastFrame_, p);
+    lastShot_ = p;
+    ++written_;
+    LogInfo("screenshot " + p.string());
+}
+
+void GameHost::EndFrame() {
+    bool shoot = captureNext_;
+    std::filesystem::path path = requested_;
+    if (!options_.screenshotDir.empty() && options_.screenshotEvery > 0 &&
+        Time::unscaledTimeAsDouble() + 1e-9 >= nextShotAt_) {
+        shoot = true;
+        while (nextShotAt_ <= Time::unscaledTimeAsDouble() + 1e-9) nextShotAt_ += options_.screenshotEvery;
+    }
+    // The exit shot needs the last frame, so keep every frame while one is wanted.
+    const bool keep = shoot || (options_.screenshotAtExit && !options_.screenshotDir.empty());
+    device_->Present(keep ? &lastFrame_ : nullptr);
+    device_->ResetStats();
+    if (shoot) {
+        captureNext_ = false;
+        requested_.clear();
+        Write(path.empty() ? NextShotPath() : path);
+    }
+    if (options_.pace && !options_.headless && !options_.noWindow) {
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        nextPace_ += 1.0 / fps;
+        const double now = WallSeconds();
+        if (nextPace_ > now)
+            std::this_thread::sleep_for(std::chrono::duration<double>(nextPace_ - now));
+        else if (now - nextPace_ > 0.25)
+            nextPace_ = now;  // fell far behind (a hitch): do not try to catch up
+    }
+}
+
+void GameHost::Finish() {
+    if (options_.screenshotAtExit && !options_.screenshotDir.empty()) Write(options_.screenshotDir / "exit.png");
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/render/RenderService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/FontData.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RenderService::RenderService(World& world) : world_(world) {
+    system_ = world.AddSystem(Phase::Render, [this] {
+        if (RenderDevice* d = RenderDevice::Current()) RenderFrame(*d);
+    });
+}
+
+RenderService::~RenderService() { world_.RemoveSystem(system_); }
+
+void RenderService::Register(Renderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+}
+void RenderService::Unregister(Renderer* r) { std::erase(renderers_, r); }
+
+void RenderService::RegisterCamera(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+    cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderService::UnregisterCamera(Camera* c) {
+    std::erase(cameras_, c);
+    if (main_ == c) main_ = nullptr;
+}
+
+Camera* RenderService::mainCamera() const {
+    if (main_ && main_->isActiveAndEnabled()) return main_;
+    for (Camera* c : cameras_)
+        if (!c->targetTexture) return c;
+    return nullptr;
+}
+
+int RenderService::AddScreenPass(int order, ScreenPass pass) {
+    const int id = nextPass_++;
+    passes_.push_back({id, order, std::move(pass)});
+    std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderService::RemoveScreenPass(int id) {
+    std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
+}
+
+void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
+    const glm::ivec2 target = device.TargetSize();
+    const glm::vec4 r = cam.rect;
+    const bool full = r == glm::vec4(0, 0, 1, 1);
+    IntRect viewport{static_cast<int>(std::lround(target.x * r.x)),
+                     static_cast<int>(std::lround(target.y - target.y * (r.y + r.w))),
+                     static_cast<int>(std::lround(target.x * r.z)), static_cast<int>(std::lround(target.y * r.w))};
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        if (full) {
+            device.Clear(cam.backgroundColor);
+        } else {  // only its own part of the target
+            const Color32 c = ToColor32(cam.backgroundColor);
+            const float x0 = viewport.x, y0 = viewport.y, x1 = x0 + viewport.w, y1 = y0 + viewport.h;
+            const Vertex v[4] = {{x0, y0, c.r, c.g, c.b, c.a, 0, 0}, {x1, y0, c.r, c.g, c.b, c.a, 0, 0},
+                                 {x1, y1, c.r, c.g, c.b, c.a, 0, 0}, {x0, y1, c.r, c.g, c.b, c.a, 0, 0}};
+            list_.AddQuad(0, v);
+            list_.Flush(device);
+        }
+    }
+    WorldDrawContext ctx(cam, list_, target);
+    const glm::mat4 view = cam.worldToCameraMatrix();
+    const size_t first = list_.size();
+    int drawn = 0;
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* rd = renderers_[i];
+        if (!rd->isActiveAndEnabled()) continue;
+        const Node* n = rd->node();
+        if (!(cam.cullingMask & (1u << (n->layer() & 31)))) continue;
+        const glm::vec3 c = glm::vec3(view * glm::vec4(rd->SortPoint(), 1.f));
+        if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
+        // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
+        list_.SetKey({static_cast<int64_t>(std::llround(c.z * 1000.0)), rd->sortingOrder()});
+        rd->Draw(ctx);
+        ++drawn;
+    }
+    lastDrawn_ += drawn;
+    list_.SortFrom(first);
+    if (!full) {
+        // Keep the camera's drawing inside its viewport.
+        list_.SetKey({});
+        device.SetClip(&viewport);
+        list_.Flush(device);
+        device.SetClip(nullptr);
+    } else {
+        list_.Flush(device);
+    }
+}
+
+void RenderService::RenderFrame(RenderDevice& device) {
+    GlyphAtlasBeginFrame();
+    lastDrawn_ = 0;
+    list_.Clear();
+    // Cameras drawing into textures first, so screens that show those textures see this frame.
+    for (Camera* cam : std::vector<Camera*>(cameras_)) {
+        if (!cam->targetTexture || !cam->isActiveAndEnabled()) continue;
+        device.SetTarget(cam->targetTexture->id());
+        if (cam->clearFlags == CameraClearFlags::SolidColor && cam->rect != glm::vec4(0, 0, 1, 1))
+            device.Clear(Colors::Clear);
+        DrawCamera(device, *cam);
+    }
+    device.SetTarget(0);
+    bool cleared = false;
+    for (Camera* cam : std::vector<Camera*>(cameras_)) {
+        if (cam->targetTexture || !cam->isActiveAndEnabled()) continue;
+        if (!cleared && (cam->clearFlags != CameraClearFlags::SolidColor || cam->rect != glm::vec4(0, 0, 1, 1)))
+            device.Clear(screenClearColor);
+        cleared = true;
+        DrawCamera(device, *cam);
+    }
+    if (!cleared) device.Clear(screenClearColor);
+    const glm::ivec2 screen = device.TargetSize();
+    list_.SetKey({});
+    for (auto& p : std::vector<Pass>(passes_)) p.fn(list_, screen);
+    list_.Flush(device);
+}
+
+}  // namespace engine

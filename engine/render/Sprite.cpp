@@ -1,0 +1,151 @@
+#include "engine/render/Sprite.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/AssetError.h"
+#include "engine/render/AssetRoots.h"
+#include "engine/render/SpriteSource.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+Sprite::Sprite(std::shared_ptr<SpriteSource> source, std::string name, glm::vec4 rect, glm::vec2 pivot,
+               glm::vec4 border, float pixelsPerUnit)
+    : source_(std::move(source)), name_(std::move(name)), rect_(rect), pivot_(pivot), border_(border),
+      ppu_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.f) {}
+
+std::shared_ptr<Sprite> Sprite::FromBitmap(Bitmap pixels, std::string name, glm::vec4 border, glm::vec2 pivot) {
+    const glm::vec4 rect(0, 0, pixels.width, pixels.height);
+    return std::make_shared<Sprite>(SpriteSource::FromBitmap(std::move(pixels), ""), std::move(name), rect, pivot,
+                                    border, 100.f);
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name) {
+    const glm::vec4 rect(0, 0, texture->width(), texture->height());
+    return std::make_shared<Sprite>(SpriteSource::FromTexture(std::move(texture)), std::move(name), rect,
+                                    glm::vec2(0.5f), glm::vec4(0.f), 100.f);
+}
+
+std::shared_ptr<Sprite> Sprite::Blank(glm::vec2 size, std::string name, glm::vec4 border) {
+    return std::make_shared<Sprite>(SpriteSource::Blank(size), std::move(name), glm::vec4(0, 0, size.x, size.y),
+                                    glm::vec2(0.5f), border, 100.f);
+}
+
+const std::string& Sprite::path() const { return source_->path(); }
+
+SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale) const {
+    const auto r = source_->TextureFor(pixelScale, grayscale);
+    SpriteTexture t;
+    t.id = r.id;
+    if (r.size.x > 0 && r.size.y > 0) {
+        t.uv0 = {rect_.x * r.scale.x / r.size.x, rect_.y * r.scale.y / r.size.y};
+        t.uv1 = {(rect_.x + rect_.z) * r.scale.x / r.size.x, (rect_.y + rect_.w) * r.scale.y / r.size.y};
+    }
+    return t;
+}
+
+namespace {
+
+struct SheetEntry {
+    std::vector<SpriteRef> sprites;
+};
+
+std::map<std::string, SheetEntry, std::less<>>& SheetCache() {
+    static std::map<std::string, SheetEntry, std::less<>> cache;
+    return cache;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw AssetError(p.string(), "cannot open file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+glm::vec4 Vec4(const nlohmann::json& j, const std::string& file, const char* what) {
+    if (!j.is_array() || j.size() != 4) throw AssetError(file, std::string(what) + " must be an array of four numbers");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+SheetEntry LoadSheet(std::string_view path) {
+    auto file = AssetRoots::Find("sprites", path, {".svg", ".png"});
+    if (!file) throw AssetError("sprites/" + std::string(path), "no sprite file (.svg or .png) in the asset folders");
+    const std::string fileName = file->string();
+    std::shared_ptr<SpriteSource> source;
+    if (file->extension() == ".svg")
+        source = SpriteSource::FromSvgText(ReadFile(*file), fileName);
+    else
+        source = SpriteSource::FromBitmap(LoadBitmap(*file), fileName);
+
+    SheetEntry sheet;
+    const float ppu = source->kind() == SpriteSource::Kind::Svg ? source->svg().ppu : 100.f;
+    std::filesystem::path sheetFile = *file;
+    sheetFile.replace_extension(".sheet.json");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(sheetFile, ec)) {
+        const std::string sheetName = sheetFile.string();
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(ReadFile(sheetFile));
+        } catch (const nlohmann::json::exception& e) {
+            throw AssetError(sheetName, std::string("malformed sheet: ") + e.what());
+        }
+        if (!j.contains("sprites") || !j["sprites"].is_array())
+            throw AssetError(sheetName, "a sheet needs a \"sprites\" array");
+        const float sheetPpu = j.value("pixelsPerUnit", ppu);
+        for (size_t i = 0; i < j["sprites"].size(); ++i) {
+            const auto& e = j["sprites"][i];
+            const std::string where = sheetName + " sprite " + std::to_string(i);
+            if (!e.contains("name") || !e["name"].is_string()) throw AssetError(where, "needs a \"name\"");
+            if (!e.contains("rect")) throw AssetError(where, "needs a \"rect\"");
+            const glm::vec4 rect = Vec4(e["rect"], where, "rect");
+            if (rect.z <= 0 || rect.w <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.z > source->size().x + 0.5f ||
+                rect.y + rect.w > source->size().y + 0.5f)
+                throw AssetError(where, "rect lies outside the image");
+            glm::vec2 pivot(0.5f);
+            if (e.contains("pivot")) pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+            const glm::vec4 border = e.contains("border") ? Vec4(e["border"], where, "border") : glm::vec4(0.f);
+            sheet.sprites.push_back(std::make_shared<Sprite>(source, e["name"].get<std::string>(), rect, pivot, border,
+                                                             e.value("pixelsPerUnit", sheetPpu)));
+        }
+    } else {
+        const auto& svg = source->svg();
+        const glm::vec2 pivot = source->kind() == SpriteSource::Kind::Svg ? svg.pivot : glm::vec2(0.5f);
+        const glm::vec4 border = source->kind() == SpriteSource::Kind::Svg ? svg.border : glm::vec4(0.f);
+        const glm::vec4 rect(0, 0, source->size().x, source->size().y);
+        sheet.sprites.push_back(
+            std::make_shared<Sprite>(source, file->stem().string(), rect, pivot, border, ppu));
+    }
+    return sheet;
+}
+
+const SheetEntry& Sheet(std::string_view path) {
+    auto& cache = SheetCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache.emplace(std::string(path), LoadSheet(path)).first->second;
+}
+
+}  // namespace
+
+namespace Sprites {
+
+SpriteRef Load(std::string_view path) { return Sheet(path).sprites.front(); }
+
+const std::vector<SpriteRef>& LoadAll(std::string_view path) { return Sheet(path).sprites; }
+
+SpriteRef LoadSubSprite(std::string_view path, std::string_view name) {
+    for (const auto& s : Sheet(path).sprites)
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+void ClearCache() { SheetCache().clear(); }
+
+}  // namespace Sprites
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/SpriteSource.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+#include "engine/render/AssetError.h"
+#include "engine/render/SdlSurface.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+
+// The value of attribute `name` inside the tag text, or "".
+std::string Attribute(const std::string& tag, const std::string& name) {
+    const std::regex re("(?:^|\\s)" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    std::smatch m;
+    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+}
+
+std::vector<float> Numbers(const std::string& s) {
+    std::vector<float> out;
+    const char* p = s.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        out.push_back(v);
+        p = end;
+    }
+    return out;
+}
+
+float Length(const std::string& s) {
+    if (s.empty() || s.find('%') != std::string::npos) return 0.f;
+    auto n = Numbers(s);
+    return n.empty() ? 0.f : n[0];
+}
+
+}  // namespace
+
+SvgInfo ParseSvgInfo(const std::string& text, const std::string& path) {
+    const size_t open = text.find("<svg");
+    if (open == std::string::npos) throw AssetError(path, "not an SVG document (no <svg> element)");
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos) throw AssetError(path, "unterminated <svg> tag");
+    if (text.find("</svg>") == std::string::npos && text[close - 1] != '/')
+        throw AssetError(path, "SVG document is not closed (missing </svg>)");
+    const std::string tag = text.substr(open + 4, close - open - 4);
+    SvgInfo info;
+    info.size = {Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
+    const auto vb = Numbers(Attribute(tag, "viewBox"));
+    if ((info.size.x <= 0 || info.size.y <= 0) && vb.size() == 4) info.size = {vb[2], vb[3]};
+    if (info.size.x <= 0 || info.size.y <= 0)
+        throw AssetError(path, "SVG has no size (width/height or viewBox)");
+    if (auto b = Numbers(Attribute(tag, "data-border")); !b.empty()) {
+        if (b.size() != 4) throw AssetError(path, "data-border needs four numbers: left bottom right top");
+        info.border = {b[0], b[1], b[2], b[3]};
+    }
+    if (auto p = Numbers(Attribute(tag, "data-pivot")); !p.empty()) {
+        if (p.size() != 2) throw AssetError(path, "data-pivot needs two numbers: x y");
+        info.pivot = {p[0], p[1]};
+        info.hasPivot = true;
+    }
+    if (auto ppu = Numbers(Attribute(tag, "data-ppu")); !ppu.empty() && ppu[0] > 0) info.ppu = ppu[0];
+    return info;
+}
+
+std::shared_ptr<SpriteSource> SpriteSource::FromSvgText(std::string text, std::string path) {
+    auto s = std::shared_ptr<SpriteSource>(new SpriteSource());
+    s->kind_ = Kind::Svg;
+    s->svg_ = ParseSvgInfo(text, path);
+    s->size_ = s->svg_.size;
+    s->svgText_ = std::move(text);
+    s->path_ = std::move(path);
+    // SDL_image must accept it too; try a tiny raster now so a broken file fails at load.
+    SDL_RWops* rw = SDL_RWFromConstMem(s->svgText_.data(), static_cast<int>(s->svgText_.size()));
+    SDL_Surface* probe = rw ? IMG_LoadSizedSVG_RW(rw, 8, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!probe) throw AssetError(s->path_, std::string("cannot parse SVG: ") + IMG_GetError());
+    SDL_FreeSurface(probe);
+    return s;
+}
+
+std::shared_ptr<SpriteSource> SpriteSource::FromBitmap(Bitmap pixels, std::string path) {
+    auto s = std::shared_ptr<SpriteSource>(new SpriteSource());
+    s->kind_ = Kind::Png;
+    s->size_ = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+    s->bitmap_ = std::move(pixels);
+    s->path_ = std::move(path);
+    return s;
+}
+
+std::shared_ptr<SpriteSource> SpriteSource::FromTexture(std::shared_ptr<Texture> texture) {
+    auto s = std::shared_ptr<SpriteSource>(new SpriteSource());
+    s->kind_ = Kind::Texture;
+    s->size_ = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    s->texture_ = std::move(texture);
+    return s;
+}
+
+std::shared_ptr<SpriteSource> SpriteSource::Blank(glm::vec2 size) {
+    auto s = std::shared_ptr<SpriteSource>(new SpriteSource());
+    s->kind_ = Kind::Blank;
+    s->size_ = size;
+    return s;
+}
+
+SpriteSource::~SpriteSource() {
+    RenderDevice* d = RenderDevice::Current();
+    for (auto& c : cache_)
+        if (d && c.generation == d->generation() && c.raster.id) d->DestroyTexture(c.raster.id);
+}
+
+int SpriteSource::StepFor(float scale) {
+    if (!(scale > 0.f)) return 0;
+    return std::clamp(static_cast<int>(std::ceil(std::log2(scale) * 4.f - 1e-3f)), -24, 16);
+}
+
+float SpriteSource::ScaleOf(int step) { return std::exp2(static_cast<float>(step) / 4.f); }
+
+Bitmap SpriteSource::Rasterise(int step) const {
+    const float s = ScaleOf(step);
+    const int w = std::max(1, static_cast<int>(std::ceil(size_.x * s)));
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText_.data(), static_cast<int>(svgText_.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) throw AssetError(path_, std::string("cannot rasterise SVG: ") + IMG_GetError());
+    Bitmap b = SurfaceToBitmap(surf);
+    SDL_FreeSurface(surf);
+    return b;
+}
+
+SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale) const {
+    RenderDevice* d = RenderDevice::Current();
+    if (!d) return {};
+    if (kind_ == Kind::Blank) return {};
+    if (kind_ == Kind::Texture) {
+        Raster r;
+        r.id = texture_->id();
+        r.size = {texture_->width(), texture_->height()};
+        return r;
+    }
+    int step = 0;
+    if (kind_ == Kind::Svg) {
+        step = StepFor(scale);
+        while (step > -24 && std::max(size_.x, size_.y) * ScaleOf(step) > kMaxRasterSide) --step;
+    }
+    const uint64_t gen = d->generation();
+    for (auto& c : cache_)
+        if (c.generation == gen && c.step == step && c.gray == grayscale) return c.raster;
+    std::erase_if(cache_, [gen](const Cached& c) { return c.generation != gen; });
+
+    Raster r;
+    if (!d->hasPixels()) {
+        const float s = kind_ == Kind::Svg ? ScaleOf(step) : 1.f;
+        r.size = {std::max(1, static_cast<int>(std::ceil(size_.x * s))), std::max(1, static_cast<int>(std::ceil(size_.y * s)))};
+        r.id = d->CreateTexture(r.size.x, r.size.y, nullptr);
+    } else {
+        Bitmap raster = kind_ == Kind::Svg ? Rasterise(step) : Bitmap();
+        const Bitmap& src = kind_ == Kind::Svg ? raster : bitmap_;
+        if (grayscale) {
+            Bitmap g = ToGrayscale(src);
+            r.id = d->CreateTexture(g.width, g.height, g.rgba.data());
+        } else {
+            r.id = d->CreateTexture(src.width, src.height, src.rgba.data());
+        }
+        r.size = {src.width, src.height};
+    }
+    r.scale = {r.size.x / size_.x, r.size.y / size_.y};
+    cache_.push_back({gen, step, grayscale, r});
+    return r;
+}
+
+}  // namespace engine
