@@ -6,6 +6,7 @@
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Screen.h"
 
 namespace TalvexFramework {
 
@@ -14,12 +15,14 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 GameHarness::GameHarness(const Options& options)
     : ownStore_(options.store ? nullptr : std::make_unique<engine::SettingsStore>()),
       store_(options.store ? options.store : ownStore_.get()),
-      screen_(options.screenWidth, options.screenHeight),
       network_(options.online),
       dataSource_(options.dataSource) {
     // Every harness starts from the values of a fresh process.
     StaticVariable::Reset();
     TimeMgr::ResetMarks();
+    engine::Screen::Reset();
+    engine::Screen::SetRenderSize(options.screenWidth, options.screenHeight);
+    engine::Application::SetTargetFrameRate(-1);
     engine::SettingsStore::SetDefault(store_);
     engine_ = std::make_unique<engine::Harness>(options.seed, options.dt);
     if (!options.start) return;
@@ -36,13 +39,12 @@ GameHarness::~GameHarness() {
     // The world goes first: the root commits the profile as it is destroyed.
     engine_.reset();
     engine::SettingsStore::SetDefault(nullptr);
+    engine::Screen::Reset();
 }
 
 GameMgr& GameHarness::Start() {
     if (!root_) {
         GameMgrSetup setup;
-        setup.screen = &screen_;
-        setup.mainCamera = &camera_;
         setup.reachability = &network_;
         setup.dataSource = dataSource_;
         root_ = GameMgr::Create(setup);

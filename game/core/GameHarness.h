@@ -1,6 +1,6 @@
 // The game root on a virtual clock, for tests and tools: a seeded random source, a fixed frame dt,
-// a headless screen and camera, a network test that answers what it is told, and a settings store
-// (its own in-memory one unless one is given, so two harnesses in a row can play two launches).
+// the virtual screen at a chosen size, a network test that answers what it is told, and a settings
+// store (its own in-memory one unless one is given, so two harnesses in a row play two launches).
 //
 //   GameHarness game;                     // the root starts at once
 //   game.StepSeconds(GameConfig::DelayEnterGame);
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/DisplayPort.h"
 #include "data/DataText.h"
 #include "engine/core/Harness.h"
 #include "engine/platform/Reachability.h"
@@ -47,8 +46,6 @@ public:
 
     engine::Harness& engine() { return *engine_; }
     engine::World& world() { return engine_->world(); }
-    HeadlessScreen& screen() { return screen_; }
-    HeadlessCamera& camera() { return camera_; }
     engine::FakeReachability& network() { return network_; }
     engine::SettingsStore& store() { return *store_; }
 
@@ -62,8 +59,6 @@ public:
 private:
     std::unique_ptr<engine::SettingsStore> ownStore_;
     engine::SettingsStore* store_;
-    HeadlessScreen screen_;
-    HeadlessCamera camera_;
     engine::FakeReachability network_;
     DataTextSource dataSource_;
     std::unique_ptr<engine::Harness> engine_;

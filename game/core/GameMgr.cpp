@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/DisplayPort.h"
 #include "core/GameConfig.h"
 #include "core/GameEvents.h"
 #include "core/GeneralVariables.h"
@@ -16,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "persistence/PrefsMgr.h"
@@ -76,18 +77,21 @@ GameMgr* GameMgr::Create(const GameMgrSetup& setup) {
 
 GameMgr::GameMgr(const GameMgrSetup& setup)
     : mainCamera(setup.mainCamera),
-      screen_(setup.screen),
       reachability_(setup.reachability),
       dataSource_(setup.dataSource ? setup.dataSource : DataTextSource(LoadDataText)) {
-    if (!screen_) {
-        ownScreen_ = std::make_unique<HeadlessScreen>();
-        screen_ = ownScreen_.get();
-    }
-    if (!mainCamera) {
-        ownCamera_ = std::make_unique<HeadlessCamera>();
-        mainCamera = ownCamera_.get();
-    }
     if (!reachability_) reachability_ = &engine::IReachability::Default();
+}
+
+void GameMgr::AttachCamera() {
+    if (!mainCamera) mainCamera = engine::Camera::main();
+    if (mainCamera) return;
+    // A scene without a camera (headless runs, tests) gets the single orthographic camera at the
+    // home pose.
+    engine::Node* node = engine::Node::Create("Main Camera");
+    node->SetPosition(GameConfig::CamPosHome);
+    node->SetEulerAngles(GameConfig::CamRotHome);
+    mainCamera = node->AddComponent<engine::Camera>();
+    mainCamera->orthographicSize = 9.f;
 }
 
 GameMgr::~GameMgr() = default;
@@ -95,6 +99,7 @@ GameMgr::~GameMgr() = default;
 void GameMgr::Awake() {
     // The root lives as long as the world: there is no scene change that could take it away.
     instance = this;
+    AttachCamera();
     Progress("root ready");
 
     // Profile writes of a frame reach the disk together at its end.
@@ -222,9 +227,8 @@ engine::RoutineHandle GameMgr::ieCountDown(float interval, float deltatime, std:
 }
 
 void GameMgr::Setresolution(float percentDefResolution) {
-    IScreenPort& s = *screen_;
-    s.SetTargetFrameRate(90);
-    const float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
+    engine::Application::SetTargetFrameRate(90);
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     int newW, newH;
     if (w * percentDefResolution < 1080.f) {
         newW = NearestEven(w * percentDefResolution);
@@ -233,15 +237,15 @@ void GameMgr::Setresolution(float percentDefResolution) {
         newW = 1080;
         newH = NearestEven(h * 1080.f / w);
     }
-    s.SetResolution(newW, newH, true);
-    s.SetFullScreen(true);
+    engine::Screen::SetResolution(newW, newH, true);
+    engine::Screen::SetFullScreen(true);
     Progress("resolution " + std::to_string(newW) + "x" + std::to_string(newH) + " at 90 fps");
 }
 
 void GameMgr::SetGameConfig() {
-    StaticVariable::screenHeight = 2.f * mainCamera->orthographicSize();
-    StaticVariable::screenWidth =
-        StaticVariable::screenHeight * static_cast<float>(screen_->width()) / static_cast<float>(screen_->height());
+    StaticVariable::screenHeight = 2.f * mainCamera->orthographicSize;
+    StaticVariable::screenWidth = StaticVariable::screenHeight * static_cast<float>(engine::Screen::width()) /
+                                  static_cast<float>(engine::Screen::height());
     char buf[64];
     std::snprintf(buf, sizeof buf, "world size %.2f x %.2f", StaticVariable::screenWidth, StaticVariable::screenHeight);
     Progress(buf);

@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+class Camera;
 class IReachability;
 class Node;
 }  // namespace engine
@@ -29,8 +30,6 @@ class GameEvents;
 class GeneralVariables;
 class HomeMgr;
 class IAPMgr;
-class ICameraPort;
-class IScreenPort;
 class MaterialMgr;
 class PopupMgr;
 class PrefabsMgr;
@@ -41,12 +40,11 @@ class SpriteMgr;
 class TutorialMgr;
 class UIMgr;
 
-// What the root is built with: the display, the camera, the network test and where the data tables
-// come from. Empty members fall back to a headless 1920 x 1080 screen, a camera of orthographic
-// size 9, the desktop network test and the shipped tables.
+// What the root is built with: the scene's camera, the network test and where the data tables come
+// from. Empty members fall back to the scene's main camera (one at the home pose is made when the
+// scene has none), the desktop network test and the shipped tables.
 struct GameMgrSetup {
-    IScreenPort* screen = nullptr;
-    ICameraPort* mainCamera = nullptr;
+    engine::Camera* mainCamera = nullptr;
     engine::IReachability* reachability = nullptr;
     DataTextSource dataSource;
 };
@@ -84,10 +82,8 @@ public:
     // --- attached from the scene ---
     GamePlayMgr* gameplayMgr = nullptr;
     HomeMgr* homeMgr = nullptr;
-    ICameraPort* mainCamera = nullptr;
+    engine::Camera* mainCamera = nullptr;
     engine::Node* campainMap = nullptr;
-
-    IScreenPort& screen() const { return *screen_; }
 
     // Pending-load flag: 1 during loading, 0 after. Writing 0 runs the end of loading.
     int ReportLoadAsyncDone() const { return _totalLoadAsync; }
@@ -104,7 +100,7 @@ public:
     engine::RoutineHandle ieCountDown(float interval, float deltatime, std::function<void(float)> callbackStep,
                                       std::function<void()> callbackDone);
 
-    // Screen set-up: 90 frames per second and a render width of at most 1080 pixels.
+    // Screen set-up: 90 frames per second and a render width of at most 1080 pixels, full screen.
     void Setresolution(float percentDefResolution);
     // World size seen by the camera: StaticVariable::screenHeight/screenWidth.
     void SetGameConfig();
@@ -115,6 +111,7 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    void AttachCamera();
     void CreateManagers();
     void OnLoadingDone();
     void SeedFirstPlay();
@@ -124,11 +121,8 @@ private:
     static void CommitSettings();
 
     int _totalLoadAsync = 0;
-    IScreenPort* screen_ = nullptr;
     engine::IReachability* reachability_ = nullptr;
     DataTextSource dataSource_;
-    std::unique_ptr<IScreenPort> ownScreen_;
-    std::unique_ptr<ICameraPort> ownCamera_;
     engine::World::SystemId commitSystem_ = 0;
 };
 

@@ -22,6 +22,9 @@
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "persistence/PrefsMgr.h"
 #include "services/AdsMgr.h"
@@ -299,22 +302,45 @@ TEST(ResolutionTest, CapsTheWidthAt1080AndRoundsHalvesToEven) {
         o.screenWidth = c.width;
         o.screenHeight = c.height;
         GameHarness game(o);
-        game.screen().SetResolution(c.width, c.height, false);
+        engine::Screen::SetResolution(c.width, c.height, false);
+        engine::Application::SetTargetFrameRate(30);
         game.root().Setresolution(c.percent);
-        EXPECT_EQ(game.screen().width(), c.expectWidth) << c.width << "x" << c.height << " p " << c.percent;
-        EXPECT_EQ(game.screen().height(), c.expectHeight) << c.width << "x" << c.height << " p " << c.percent;
-        EXPECT_TRUE(game.screen().fullScreen());
-        EXPECT_EQ(game.screen().targetFrameRate(), 90);
+        EXPECT_EQ(engine::Screen::width(), c.expectWidth) << c.width << "x" << c.height << " p " << c.percent;
+        EXPECT_EQ(engine::Screen::height(), c.expectHeight) << c.width << "x" << c.height << " p " << c.percent;
+        EXPECT_TRUE(engine::Screen::fullScreen());
+        EXPECT_EQ(engine::Application::targetFrameRate(), 90);
     }
 }
 
 TEST(ResolutionTest, WorldSizeFollowsTheCameraAndTheScreenShape) {
     GameHarness game;
-    game.camera().SetOrthographicSize(12.4f);
-    game.screen().SetResolution(1080, 1920, true);
+    game.root().mainCamera->orthographicSize = 12.4f;
+    engine::Screen::SetResolution(1080, 1920, true);
     game.root().SetGameConfig();
     EXPECT_FLOAT_EQ(StaticVariable::screenHeight, 24.8f);
     EXPECT_FLOAT_EQ(StaticVariable::screenWidth, 24.8f * 1080.f / 1920.f);
+}
+
+TEST(CameraTest, ASceneWithoutCameraGetsOneAtTheHomePose) {
+    GameHarness game;
+    engine::Camera* cam = game.root().mainCamera;
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(engine::Camera::main(), cam);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 9.f);
+    EXPECT_EQ(cam->node()->position(), GameConfig::CamPosHome);
+    EXPECT_FLOAT_EQ(StaticVariable::screenHeight, 18.f);
+}
+
+TEST(CameraTest, TheScenesOwnCameraIsUsed) {
+    GameHarness::Options o;
+    o.start = false;
+    GameHarness game(o);
+    auto* cam = engine::Node::Create("Scene Camera")->AddComponent<engine::Camera>();
+    cam->orthographicSize = 5.f;
+    game.Start();
+    EXPECT_EQ(game.root().mainCamera, cam);
+    EXPECT_EQ(engine::Camera::allCameras().size(), 1u);
+    EXPECT_FLOAT_EQ(StaticVariable::screenHeight, 10.f);
 }
 
 TEST(ProfileCommitTest, WritesReachTheDiskAtTheEndOfTheFrameAndOnPause) {
