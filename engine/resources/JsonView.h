@@ -27,9 +27,8 @@ public:
     // `pointer` is the JSON pointer of this object inside `file`.
     JsonView(const nlohmann::json& object, std::string file, std::string pointer);
     ~JsonView();
-    JsonView(JsonView&&) noexcept;
-    JsonView& operator=(JsonView&&) = delete;
     JsonView(const JsonView&) = delete;
+    JsonView& operator=(const JsonView&) = delete;
 
     bool Has(std::string_view key) const;
 
@@ -50,11 +49,12 @@ public:
     // A string naming one of `names`; `out` becomes its index. Unknown names are an error listing them.
     bool GetEnum(std::string_view key, int& out, const std::vector<std::string_view>& names);
 
-    // A nested object (a sub-record of a component): its fields are checked the same way.
+    // A nested object (a sub-record of a component): its fields are checked the same way. Object()
+    // of an absent or non-object field is an error (ask HasObject first for optional ones).
     bool HasObject(std::string_view key) const;
-    JsonView Object(std::string_view key);
+    JsonView& Object(std::string_view key);
     // The objects of an array field, in order (empty when absent).
-    std::vector<JsonView> Objects(std::string_view key);
+    std::vector<JsonView*> Objects(std::string_view key);
 
     // The raw value, for readers that parse something special (include <nlohmann/json.hpp> to use it).
     // Marks the field used; null when absent.
