@@ -52,7 +52,8 @@ void ReadEmission(ParticleSystem::Emission& e, JsonView& v) {
     GetRange(v, "rateOverTime", e.rateOverTime);
     if (v.Has("bursts")) {
         e.bursts.clear();
-        for (JsonView& b : v.Objects("bursts")) {
+        for (JsonView* bp : v.Objects("bursts")) {
+            JsonView& b = *bp;
             ParticleBurst burst;
             b.Get("time", burst.time);
             MinMaxFloat count(1.f);
@@ -81,21 +82,22 @@ void RegisterParticleComponents() {
         int seed = 0;
         if (v.Get("seed", seed)) ps.SetRandomSeed(static_cast<uint64_t>(seed));
         if (v.HasObject("main")) {
-            JsonView m = v.Object("main");
+            JsonView& m = v.Object("main");
             ReadMain(ps.main, m);
         }
         if (v.HasObject("emission")) {
-            JsonView e = v.Object("emission");
+            JsonView& e = v.Object("emission");
             ReadEmission(ps.emission, e);
         }
         if (v.HasObject("shape")) {
-            JsonView s = v.Object("shape");
+            JsonView& s = v.Object("shape");
             ReadShape(ps.shape, s);
         }
         if (v.Has("colorOverLifetime")) {
             ps.overLifetime.colorEnabled = true;
             ps.overLifetime.color.keys.clear();
-            for (JsonView& k : v.Objects("colorOverLifetime")) {
+            for (JsonView* kp : v.Objects("colorOverLifetime")) {
+                JsonView& k = *kp;
                 float t = 0.f;
                 glm::vec4 c(1.f);
                 k.Get("t", t);
@@ -106,7 +108,8 @@ void RegisterParticleComponents() {
         if (v.Has("sizeOverLifetime")) {
             ps.overLifetime.sizeEnabled = true;
             ps.overLifetime.size.keys.clear();
-            for (JsonView& k : v.Objects("sizeOverLifetime")) {
+            for (JsonView* kp : v.Objects("sizeOverLifetime")) {
+                JsonView& k = *kp;
                 float t = 0.f, s = 1.f;
                 k.Get("t", t);
                 k.Get("v", s);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "ui/framework/SimplePool.h"
@@ -30,6 +31,14 @@ engine::Routine MyParticle::ieMove(float speed) {
         t += engine::Time::deltaTime();
         self->SetPosition(from + dir * (speed * std::min(t, duration)));
     }
+}
+
+void MyParticle::RegisterPrefabType() {
+    engine::ComponentRegistry::Register<MyParticle>("MyParticle", [](MyParticle& p, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("minSpeed", p.minSpeed);
+        v.Get("maxSpeed", p.maxSpeed);
+        if (p.maxSpeed < p.minSpeed) v.Fail("maxSpeed", "must not be below minSpeed");
+    });
 }
 
 engine::Routine MyParticle::ieDespawn(float delay) {

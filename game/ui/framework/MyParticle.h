@@ -23,6 +23,8 @@ public:
     void RemapReferences(const engine::CloneMap& m) override { m_particle = m.Remap(m_particle); }
 
     static constexpr float kTravel = 10.f;
+    // Prefab type "MyParticle": { "type": "MyParticle", "minSpeed": 2, "maxSpeed": 4 }.
+    static void RegisterPrefabType();
 
 private:
     engine::Routine ieMove(float speed);

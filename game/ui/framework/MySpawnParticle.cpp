@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "ui/framework/SimplePool.h"
 
@@ -17,6 +19,23 @@ void MySpawnParticle::RemapReferences(const engine::CloneMap& m) {
     particlePrefab = m.Remap(particlePrefab);
     trSpawnPoint = m.Remap(trSpawnPoint);
     m_particle = m.Remap(m_particle);
+}
+
+void MySpawnParticle::RegisterPrefabType() {
+    engine::ComponentRegistry::Register<MySpawnParticle>(
+        "MySpawnParticle", [](MySpawnParticle& s, engine::JsonView& v, engine::PrefabContext&) {
+            std::string path;
+            if (v.Get("particlePrefab", path)) {
+                try {
+                    s.particlePrefab = engine::Resources::LoadPrefab(path);
+                } catch (const engine::PrefabError& e) {
+                    v.Fail("particlePrefab", e.what());
+                }
+            }
+            v.Get("minEmision", s.minEmision);
+            v.Get("maxEmision", s.maxEmision);
+            v.Get("isLoop", s.isLoop);
+        });
 }
 
 void MySpawnParticle::Play(float delaySpawn) {

@@ -28,6 +28,10 @@ public:
     void Play(float delaySpawn);
     void Stop();
 
+    // Prefab type "MySpawnParticle": { "type": "MySpawnParticle", "particlePrefab": "Effects/spark",
+    // "minEmision": 3, "maxEmision": 6, "isLoop": false } (the template is a prefab path).
+    static void RegisterPrefabType();
+
     void Awake() override;
     void OnDisable() override;
     void RemapReferences(const engine::CloneMap& m) override;
