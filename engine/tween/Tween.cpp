@@ -117,7 +117,10 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::SetTimeScale(float scale) {
-    if (Lock l(store_, index_, gen_); l) l.slot->timeScale = scale > 0.f ? scale : 0.f;
+    if (Lock l(store_, index_, gen_); l) {
+        l.slot->timeScale = scale > 0.f ? scale : 0.f;
+        l.slot->fast = false;  // the fast path runs at scale 1 only
+    }
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -117,8 +118,12 @@ TEST_F(TweenTest, DelayedCallAndPlacingTweensThatAlreadyRun) {
     Node* n = NewNode();
     Tween running = Tweens::LocalMoveX(n, 1.f, 1.f);
     Step(2);
+    std::vector<std::string> warnings;
+    SetLogSink([&](LogLevel, std::string_view m) { warnings.emplace_back(m); });
     Sequence s = Tweens::NewSequence();
     s.Append(running);  // refused: it already runs on its own
+    SetLogSink({});
     EXPECT_FLOAT_EQ(s.Duration(), 0.f);
+    EXPECT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(running.IsActive());
 }

@@ -247,6 +247,19 @@ TEST_F(TweenTest, TimeScaleZeroHoldsScaledTweensButNotUnscaledOnes) {
     EXPECT_TRUE(timerFired);
 }
 
+TEST_F(TweenTest, OwnTimeScaleAndUnscaledSwitchApplyWhileRunning) {
+    Node* n = NewNode();
+    Tween t = Tweens::LocalMoveX(n, 1.f, 1.f).SetEase(Ease::Linear);
+    Step(15);
+    t.SetTimeScale(2.f);
+    Step(15);
+    EXPECT_NEAR(n->localPosition().x, 0.75f, 1e-4f);
+    t.SetTimeScale(1.f).SetUnscaled();
+    Time::SetTimeScale(0.f);
+    Step(6);
+    EXPECT_NEAR(n->localPosition().x, 0.85f, 1e-4f);
+}
+
 TEST_F(TweenTest, SpeedBasedDurationFollowsTheDistanceAtStart) {
     Node* n = NewNode();
     n->SetLocalPosition({2, 0, 0});
