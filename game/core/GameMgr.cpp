@@ -25,6 +25,7 @@
 #include "services/RemoteConfigMgr.h"
 #include "services/ServerMgr.h"
 #include "ui/framework/AudioMgr.h"
+#include "ui/framework/FrameworkComponents.h"
 #include "ui/framework/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PrefabsMgr.h"
@@ -99,6 +100,7 @@ GameMgr::~GameMgr() = default;
 void GameMgr::Awake() {
     // The root lives as long as the world: there is no scene change that could take it away.
     instance = this;
+    RegisterFrameworkComponents();
     AttachCamera();
     Progress("root ready");
 

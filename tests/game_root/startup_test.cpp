@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "QuietLog.h"
 #include "core/GameConfig.h"
 #include "core/GameEvents.h"
 #include "core/GameHarness.h"
@@ -48,7 +49,7 @@ public:
     LogCapture() {
         engine::SetLogSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
     }
-    ~LogCapture() { engine::SetLogSink({}); }
+    ~LogCapture() { InstallQuietLog(); }
     std::vector<std::string> Startup() const {
         std::vector<std::string> out;
         for (auto& l : lines)

@@ -1,14 +1,13 @@
 #include "ui/framework/MaterialMgr.h"
 
-#include <string>
-
 #include "core/MaterialConfig.h"
+#include "engine/render/Material.h"
 
 namespace TalvexFramework {
 
-MaterialHandle MaterialMgr::GetMaterial(MaterialName name) {
+MaterialMgr::MaterialRef MaterialMgr::GetMaterial(MaterialName name) {
     if (auto it = dictMaterials.find(name); it != dictMaterials.end()) return it->second;
-    MaterialHandle material = AssetLoaders::LoadMaterial(std::string(MaterialConfig::MaterialPaths[name]));
+    MaterialRef material = engine::Materials::Load(MaterialConfig::MaterialPaths[name]);
     dictMaterials[name] = material;
     return material;
 }

@@ -1,10 +1,14 @@
 // Registry of the named materials (GrayScale greys out locked portraits, UIMasked draws above the
 // tutorial overlay), loaded on first request and cached.
 #pragma once
+#include <memory>
 #include <unordered_map>
 
 #include "core/Enums.h"
-#include "ui/framework/AssetLoaders.h"
+
+namespace engine {
+struct Material;
+}
 
 namespace TalvexFramework {
 
@@ -12,12 +16,15 @@ class GameMgr;
 
 class MaterialMgr {
 public:
+    using MaterialRef = std::shared_ptr<const engine::Material>;
+
     explicit MaterialMgr(GameMgr* gameMgr) : gameMgr(gameMgr) {}
 
     GameMgr* gameMgr;
-    std::unordered_map<MaterialName, MaterialHandle> dictMaterials;
+    std::unordered_map<MaterialName, MaterialRef> dictMaterials;
 
-    MaterialHandle GetMaterial(MaterialName name);
+    // A material whose file is missing or broken throws engine::AssetError naming it.
+    MaterialRef GetMaterial(MaterialName name);
 };
 
 }  // namespace TalvexFramework

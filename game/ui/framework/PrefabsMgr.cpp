@@ -5,7 +5,7 @@
 #include "core/GameMgr.h"
 #include "core/PrefabConfig.h"
 #include "data/GameDataMgr.h"
-#include "ui/framework/AssetLoaders.h"
+#include "engine/resources/Resources.h"
 
 namespace TalvexFramework {
 
@@ -38,7 +38,7 @@ const engine::Node* PrefabsMgr::GetPrefab(EnumKey key) {
     auto it = dictPrefabs.find(key);
     if (it == dictPrefabs.end()) throw std::out_of_range("PrefabsMgr: no template registered for " + ToString(key));
     PrefabInfo& info = it->second;
-    if (!info._prefab) info._prefab = AssetLoaders::LoadPrefab(info.resoucePath);
+    if (!info._prefab) info._prefab = engine::Resources::LoadPrefab(info.resoucePath);
     return info._prefab;
 }
 

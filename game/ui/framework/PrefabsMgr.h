@@ -33,7 +33,8 @@ public:
     std::unordered_map<EnumKey, PrefabInfo> dictPrefabs;
 
     // The template of a PrefabName or CharacterID key. A key the table lacks is a programming error
-    // and throws std::out_of_range naming the key.
+    // and throws std::out_of_range naming the key; a template that cannot be loaded throws
+    // engine::PrefabError naming its file.
     const engine::Node* GetPrefab(EnumKey key);
     template <NamedEnum E>
     const engine::Node* GetPrefab(E key) {

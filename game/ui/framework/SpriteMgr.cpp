@@ -4,20 +4,20 @@
 #include <string>
 
 #include "core/SpriteConfig.h"
+#include "engine/render/Sprite.h"
 
 namespace TalvexFramework {
 
-SpriteHandle SpriteMgr::GetSprite(EnumKey key) {
+SpriteMgr::SpriteRef SpriteMgr::GetSprite(EnumKey key) {
     if (auto it = dictSprites.find(key); it != dictSprites.end()) return it->second;
     const SpritePath* where = SpriteConfig::SpritePaths.find(key);
     if (!where) throw std::out_of_range("SpriteMgr: no sprite path for " + ToString(key));
-    SpriteHandle sprite;
-    const std::string path(where->path);
+    SpriteRef sprite;
     if (where->subSprite.empty()) {
-        sprite = AssetLoaders::LoadSprite(path);
+        sprite = engine::Sprites::Load(where->path);
     } else {
-        for (const SpriteHandle& s : AssetLoaders::LoadSprites(path))
-            if (s && s->name == where->subSprite) {
+        for (const engine::SpriteRef& s : engine::Sprites::LoadAll(where->path))
+            if (s && s->name() == where->subSprite) {
                 sprite = s;
                 break;
             }

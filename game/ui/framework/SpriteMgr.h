@@ -2,10 +2,14 @@
 // by CurrencyType, SpriteName or CharacterRarity. Loaded on first request and cached, also when the
 // lookup found nothing.
 #pragma once
+#include <memory>
 #include <unordered_map>
 
 #include "core/Enums.h"
-#include "ui/framework/AssetLoaders.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace TalvexFramework {
 
@@ -13,17 +17,19 @@ class GameMgr;
 
 class SpriteMgr {
 public:
+    using SpriteRef = std::shared_ptr<const engine::Sprite>;
+
     explicit SpriteMgr(GameMgr* gameMgr) : gameMgr(gameMgr) {}
 
     GameMgr* gameMgr;
-    std::unordered_map<EnumKey, SpriteHandle> dictSprites;
+    std::unordered_map<EnumKey, SpriteRef> dictSprites;
 
-    // The sprite of the key: the single sprite at its path, or the sprite of that name in the sheet
-    // at its path (empty when no sprite of the sheet has the name). A key with no path is a
-    // programming error and throws std::out_of_range.
-    SpriteHandle GetSprite(EnumKey key);
+    // The sprite of the key: the single sprite at its path, or the first sprite of that name in the
+    // sheet at its path (empty when none has the name). A key without a path is a programming error
+    // (std::out_of_range); a missing or broken file throws engine::AssetError naming it.
+    SpriteRef GetSprite(EnumKey key);
     template <NamedEnum E>
-    SpriteHandle GetSprite(E key) {
+    SpriteRef GetSprite(E key) {
         return GetSprite(EnumKey::Of(key));
     }
 };
