@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/resources/Resources.h"
+
 namespace engine {
 
 namespace {
@@ -25,15 +27,15 @@ std::string NormalisePath(std::string_view path) {
     return p;
 }
 
+// The first file at the path under the resource roots.
 std::optional<std::string> ReadFromRoots(std::string_view path) {
-    for (const char* root : {MORROWFEN_ASSETS_DIR, MORROWFEN_GEN_ASSETS_DIR}) {
-        std::ifstream in(std::filesystem::path(root) / std::string(path), std::ios::binary);
-        if (!in) continue;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    return std::nullopt;
+    const auto file = Resources::Find(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 std::optional<std::string> ReadText(std::string_view path) { return g_reader ? g_reader(path) : ReadFromRoots(path); }

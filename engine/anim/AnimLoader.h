@@ -66,7 +66,8 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(std::string_view json, s
 // Forgets cached assets (hot reload, tests).
 void ClearAnimationCache();
 
-// Where asset text comes from: by default the resource roots; tests may point it at fixtures.
+// Where asset text comes from: by default the resource roots (Resources::Find); tests may point it
+// at fixtures.
 // The reader answers nullopt for a missing file. An empty function restores the default.
 using AnimTextReader = std::function<std::optional<std::string>(std::string_view path)>;
 void SetAnimTextReader(AnimTextReader reader);
