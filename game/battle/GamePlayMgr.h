@@ -81,6 +81,8 @@ public:
 
     // --- helpers ---
     ModelCardStatus* Card(CharacterID id);
+    // Stops the opponent's card player alone (its energy keeps refilling).
+    void StopCardPlayer() { spawnRoutine_.Stop(); }
     // The theme of a campaign level's background.
     static MapTheme ThemeForLevel(int levelCampain);
     // Seconds between the opponent's card tries at a campaign level.
