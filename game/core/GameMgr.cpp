@@ -11,9 +11,13 @@
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
 #include "core/TutorialMgr.h"
+#include "battle/BattleComponents.h"
 #include "data/GameDataMgr.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
+#include "engine/particles/ParticleComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -26,6 +30,8 @@
 #include "services/ServerMgr.h"
 #include "ui/framework/AudioMgr.h"
 #include "ui/framework/FrameworkComponents.h"
+#include "ui/framework/MyParticle.h"
+#include "ui/framework/MySpawnParticle.h"
 #include "ui/framework/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PrefabsMgr.h"
@@ -61,6 +67,17 @@ engine::Routine ieCountDownSteps(float interval, float deltatime, std::function<
         if (callbackStep) callbackStep(remaining);
     }
     if (callbackDone) callbackDone();
+}
+
+// Every component type the game's templates name, before any manager loads one.
+void RegisterPrefabTypes() {
+    engine::RegisterAnimComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterParticleComponents();
+    RegisterFrameworkComponents();
+    MyParticle::RegisterPrefabType();
+    MySpawnParticle::RegisterPrefabType();
+    Morrowfen::battle::RegisterBattleComponents();
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ GameMgr::~GameMgr() = default;
 void GameMgr::Awake() {
     // The root lives as long as the world: there is no scene change that could take it away.
     instance = this;
-    RegisterFrameworkComponents();
+    RegisterPrefabTypes();
     AttachCamera();
     Progress("root ready");
 
