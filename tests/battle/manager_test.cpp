@@ -129,5 +129,5 @@ TEST(Manager, LowestHealthQueryKeepsTheEarlierOfATie) {
     EXPECT_EQ(f.gm->GetLowestHpChar(false), nullptr);
     // Ahead of an opponent character: the player's side, its tower included; beyond 30 units nothing.
     EXPECT_EQ(f.gm->GetRandomCharTeam({15.f, 0.f, 0.f}, false, true).x, -10.f);
-    EXPECT_EQ(f.gm->GetRandomCharTeam({27.f, 0.f, 0.f}, false, true), glm::vec3(0.f));
+    EXPECT_EQ(f.gm->GetRandomCharTeam({31.f, 0.f, 0.f}, false, true), glm::vec3(0.f));
 }
