@@ -1,5 +1,6 @@
 #include "data/CSVSerializer.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -56,15 +57,48 @@ private:
     bool owned_ = false;
 };
 
+// Finds the first of four characters from `p` on, eight bytes at a time where the text allows:
+// cells are short, so a byte-by-byte loop spends its time on mispredicted exits.
+class StopFinder {
+public:
+    StopFinder(char a, char b, char c, char d) : a_(Spread(a)), b_(Spread(b)), c_(Spread(c)), d_(Spread(d)) {
+        table_[static_cast<unsigned char>(a)] = table_[static_cast<unsigned char>(b)] =
+            table_[static_cast<unsigned char>(c)] = table_[static_cast<unsigned char>(d)] = true;
+    }
+    const char* Next(const char* p, const char* end) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                const uint64_t m = Match(w, a_) | Match(w, b_) | Match(w, c_) | Match(w, d_);
+                if (m) return p + (std::countr_zero(m) >> 3);
+                p += 8;
+            }
+        }
+        while (p < end && !table_[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
+
+private:
+    static constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    static uint64_t Spread(char c) { return kOnes * static_cast<unsigned char>(c); }
+    // High bit set in the byte where `w` holds the spread character; exact for the lowest match.
+    static uint64_t Match(uint64_t w, uint64_t spread) {
+        const uint64_t x = w ^ spread;
+        return (x - kOnes) & ~x & kHighs;
+    }
+    uint64_t a_, b_, c_, d_;
+    bool table_[256] = {};
+};
+
 }  // namespace
 
 CsvCells CSVSerializer::ParseCSVCells(std::string_view text, char sep) {
     CsvCells out;
-    out.cells.reserve(text.size() / 6 + 8);
-    out.rows.reserve(text.size() / 24 + 4);
+    out.cells.reserve(text.size() / 3 + 8);
+    out.rows.reserve(text.size() / 16 + 4);
     // Characters that end a run of ordinary ones outside quotes.
-    bool stops[256] = {};
-    stops[static_cast<unsigned char>(sep)] = stops['"'] = stops['\n'] = stops['\r'] = true;
+    const StopFinder stops(sep, '"', '\n', '\r');
     CellBuffer cell;
     uint32_t rowFirst = 0;
     int line = 1, rowLine = 1;
@@ -80,24 +114,40 @@ CsvCells CSVSerializer::ParseCSVCells(std::string_view text, char sep) {
         cell.Take(out.owned);
     };
 
+    auto lineBreak = [&](char c) {
+        if (c == '\n' || p + 1 >= end || p[1] != '\n') ++line;
+        rowLine = line;
+        ++p;
+    };
     while (p < end) {
         // Outside quotes: take the run of ordinary characters at once.
         const char* run = p;
-        while (p < end && !stops[static_cast<unsigned char>(*p)]) ++p;
+        p = stops.Next(p, end);
+        if (cell.empty() && (p >= end || *p != '"')) {
+            // The usual cell: an unquoted run ending at a separator, a line break or the end.
+            const std::string_view v(run, static_cast<std::size_t>(p - run));
+            if (p < end && *p == sep) {
+                out.cells.push_back(v);
+                ++p;
+                continue;
+            }
+            if (!v.empty()) out.cells.push_back(v);
+            if (p >= end) break;
+            endRow();
+            lineBreak(*p);
+            continue;
+        }
         cell.Append(run, static_cast<std::size_t>(p - run));
         if (p >= end) break;
         const char c = *p;
         if (c == '\n' || c == '\r') {
             endRow();
-            if (c == '\n' || p + 1 >= end || p[1] != '\n') ++line;
-            rowLine = line;
-            ++p;
+            lineBreak(c);
         } else if (c == sep) {
             pushCell();
             ++p;
         } else {  // an opening quote
             ++p;
-            bool closed = false;
             while (p < end) {
                 const char* q = p;
                 while (p < end && *p != '"' && *p != '\\') {
@@ -123,11 +173,9 @@ CsvCells CSVSerializer::ParseCSVCells(std::string_view text, char sep) {
                     pushCell();
                     ++p;
                     if (p < end && *p == sep) ++p;
-                    closed = true;
                     break;
                 }
             }
-            (void)closed;
         }
     }
     endRow();

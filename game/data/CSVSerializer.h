@@ -138,7 +138,8 @@ CsvTable<T> CSVSerializer::DeserializeTable(std::string_view text, const std::st
             if (b.column >= row.count) continue;
             const std::string_view cell = parsed.Cell(row, b.column);
             if (cell.empty()) continue;
-            if (std::string err = b.field->set(record, cell); !err.empty())
+            std::string err;
+            if (!b.field->Set(record, cell, err))
                 problems.push_back({file, row.line, int(b.column) + 1,
                                     "column '" + std::string(header[b.column]) + "': " + err});
         }

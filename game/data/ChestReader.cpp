@@ -1,6 +1,7 @@
 #include "data/ChestReader.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -117,10 +118,21 @@ private:
             return true;
         }
         std::string storage;
+        // The six members of a reward line, quotes included: matched in place before scanning.
+        static constexpr std::string_view known[] = {"\"IncludeChance\"", "\"ItemList\"",    "\"MinAmount\"",
+                                                     "\"MaxAmount\"",     "\"MinDistinct\"", "\"MaxDistinct\""};
         for (;;) {
             Skip();
             std::string_view key;
-            if (!ReadKey(key, storage)) return false;
+            bool matched = false;
+            for (std::string_view k : known)
+                if (static_cast<std::size_t>(end_ - p_) >= k.size() && std::memcmp(p_, k.data(), k.size()) == 0) {
+                    key = k.substr(1, k.size() - 2);
+                    p_ += k.size();
+                    matched = true;
+                    break;
+                }
+            if (!matched && !ReadKey(key, storage)) return false;
             Skip();
             if (!Expect(':')) return false;
             Skip();

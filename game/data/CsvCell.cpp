@@ -5,7 +5,45 @@
 
 namespace csvcell {
 
+bool Parse(std::string_view cell, int& out) {
+    // The common case, a short run of digits with an optional minus, read directly.
+    if (!cell.empty() && cell.size() <= 9) {
+        const std::size_t first = cell[0] == '-' ? 1 : 0;
+        if (first < cell.size()) {
+            int v = 0;
+            std::size_t k = first;
+            for (; k < cell.size(); ++k) {
+                const char c = cell[k];
+                if (c < '0' || c > '9') break;
+                v = v * 10 + (c - '0');
+            }
+            if (k == cell.size()) {
+                out = first ? -v : v;
+                return true;
+            }
+        }
+    }
+    return Convert(cell, out).empty();
+}
+bool Parse(std::string_view cell, float& out) { return ParseFloat(cell, out); }
+bool Parse(std::string_view cell, bool& out) { return Convert(cell, out).empty(); }
+
 std::string Convert(std::string_view cell, int& out) {
+    // The common case, a short run of digits with an optional minus, read directly.
+    if (!cell.empty() && cell.size() <= 9) {
+        std::size_t i = cell[0] == '-' ? 1 : 0;
+        int v = 0;
+        bool digits = i < cell.size();
+        for (std::size_t k = i; k < cell.size() && digits; ++k) {
+            const char c = cell[k];
+            if (c < '0' || c > '9') digits = false;
+            else v = v * 10 + (c - '0');
+        }
+        if (digits) {
+            out = i ? -v : v;
+            return {};
+        }
+    }
     std::string_view s = cell;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+' || (s.front() == '-' && s.size() == 1))

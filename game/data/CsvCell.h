@@ -10,6 +10,43 @@
 
 namespace csvcell {
 
+// Quick forms for the loading path: true when the cell converts (then `out` holds it).
+bool Parse(std::string_view cell, int& out);
+bool Parse(std::string_view cell, float& out);
+bool Parse(std::string_view cell, bool& out);
+inline bool Parse(std::string_view cell, std::string& out) {
+    out.assign(cell);
+    return true;
+}
+template <NamedEnum E>
+bool Parse(std::string_view cell, E& out) {
+    for (const auto& e : EnumTraits<E>::entries)
+        if (e.name.size() == cell.size() && e.name == cell) {
+            out = e.value;
+            return true;
+        }
+    int number = 0;
+    if (!Parse(cell, number)) return false;
+    const auto v = TryEnumFromValue<E>(number);
+    if (v) out = *v;
+    return v.has_value();
+}
+template <class U>
+bool Parse(std::string_view cell, std::vector<U>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = cell.find(',', start);
+        U value{};
+        if (!Parse(cell.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), value))
+            return false;
+        out.push_back(std::move(value));
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
+// The same conversions with the reason of a failure: empty on success.
 std::string Convert(std::string_view cell, int& out);
 std::string Convert(std::string_view cell, float& out);
 std::string Convert(std::string_view cell, bool& out);
