@@ -77,6 +77,7 @@ void BM_StdFunctionLoop(benchmark::State& state) {
 // Keeps the median of every benchmark while printing as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes: the BENCH line starts its line
     std::map<std::string, double> medianNs;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
