@@ -16,7 +16,9 @@ AppFeature CoreFeature() {
         app.add_flag("--headless", ctx.options.headless,
                      "No window and no sound: a virtual clock stepped by 1/60 s per frame, as fast as possible");
         app.add_option("--frames", ctx.options.frames, "Stop after this many frames (0: run until quit)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CLI::Validator(
+                [](const std::string& v) { return v.find('-') == std::string::npos ? "" : "must be 0 or more"; },
+                "N >= 0"));
         app.add_option("--seed", ctx.options.seed, "Seed of the random source (default: a fresh one, printed)")
             ->each([&ctx](const std::string&) { ctx.options.seedGiven = true; });
     };
