@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/resources/Resources.h"
+
 namespace TalvexFramework {
 namespace {
 
@@ -20,11 +22,7 @@ std::string DataFileName(const std::string& name) {
     return name == "dataChest" ? name + ".json" : name + ".csv";
 }
 
-// Until the engine's resource loader serves text, the shipped data folder is read directly.
-std::string LoadDataText(const std::string& name) {
-    static const DataTextSource shipped = DataTextFromFolder(MORROWFEN_ASSETS_DIR);
-    return shipped(name);
-}
+std::string LoadDataText(const std::string& name) { return engine::Resources::LoadText(name); }
 
 DataTextSource DataTextFromFolder(const std::filesystem::path& dir) {
     const std::filesystem::path base =

@@ -14,7 +14,7 @@ using DataTextSource = std::function<std::string(const std::string& name)>;
 // The file a data resource is read from, for messages: "dataChest.json", else name + ".csv".
 std::string DataFileName(const std::string& name);
 
-// The game's own source: the resources of the shipped assets.
+// The game's own source: text resources through the engine's resource roots.
 std::string LoadDataText(const std::string& name);
 
 // Reads DataFileName(name) from `dir` (a folder of tables, or an assets folder holding data/).
