@@ -2,7 +2,8 @@
 // little and each casts one 2-unit ray along the lane against the other layer. Measured through
 // our layer (nodes moved, Physics2D::Raycast, which syncs the moved nodes first) and, side by side,
 // through raw Box2D (b2Body::SetTransform and b2World::RayCast with a closest-hit callback that
-// filters by category) on an identical world.
+// filters by category) on an identical world. Rays with nothing moving, and moves interleaved with
+// rays (the battle's order: every ray after a move), are printed too, to see what the sync costs.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -150,6 +151,27 @@ void BM_OurRaysStill(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 
+// The battle's own order: each character steps, then probes, so every ray finds one moved node.
+void BM_OurRaysInterleaved(benchmark::State& state) {
+    OurScene scene;
+    const uint32_t playerMask = 1u << engine::Layers::PlayerArmy;
+    const uint32_t opponentMask = 1u << engine::Layers::OpponentArmy;
+    int hits = 0;
+    for (auto _ : state) {
+        ++scene.frame;
+        for (size_t i = 0; i < scene.nodes.size(); ++i) {
+            const bool player = scene.at[i].player;
+            const glm::vec3 p(scene.at[i].x + Offset(scene.frame, player), scene.at[i].y, 0.f);
+            scene.nodes[i]->SetPosition(p);
+            hits += engine::Physics2D::Raycast({p.x, p.y}, {player ? 1.f : -1.f, 0.f}, kRay,
+                                               player ? opponentMask : playerMask)
+                        ? 1
+                        : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medianNs;
@@ -167,6 +189,7 @@ public:
 BENCHMARK(BM_RawBox2DRays)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
 BENCHMARK(BM_OurRays)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
 BENCHMARK(BM_OurRaysStill)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
+BENCHMARK(BM_OurRaysInterleaved)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
