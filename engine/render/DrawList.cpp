@@ -29,6 +29,12 @@ void DrawList::AddTriangles(TextureId tex, const Vertex* v, int n, const int* id
     if (n <= 0 || ni <= 0) return;
     const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
     verts_.insert(verts_.end(), v, v + n);
+    // Texture coordinates computed in floats overshoot 0..1 by an ulp; devices reject that.
+    for (size_t k = v0; k < verts_.size(); ++k) {
+        Vertex& x = verts_[k];
+        x.u = std::clamp(x.u, 0.f, 1.f);
+        x.v = std::clamp(x.v, 0.f, 1.f);
+    }
     idx_.insert(idx_.end(), idx, idx + ni);
     // Neighbours with the same texture, clip and key become one command.
     auto& list = onTop ? onTop_ : cmds_;

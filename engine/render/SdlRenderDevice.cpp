@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/Bitmap.h"
 
 namespace engine {
@@ -162,7 +163,11 @@ void SdlRenderDevice::SetClip(const IntRect* clip) {
 }
 
 void SdlRenderDevice::DrawTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni) {
-    SDL_RenderGeometry(renderer_, tex ? Find(tex) : nullptr, reinterpret_cast<const SDL_Vertex*>(v), n, idx, ni);
+    if (SDL_RenderGeometry(renderer_, tex ? Find(tex) : nullptr, reinterpret_cast<const SDL_Vertex*>(v), n, idx, ni) != 0 &&
+        !warnedDraw_) {
+        warnedDraw_ = true;  // once: a broken batch repeats every frame
+        LogError(std::string("draw call failed: ") + SDL_GetError());
+    }
     ++stats_.drawCalls;
     stats_.triangles += ni / 3;
 }

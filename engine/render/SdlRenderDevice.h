@@ -56,6 +56,7 @@ private:
     TextureId next_ = 1, target_ = 0;
     glm::ivec2 renderSize_{0};  // 0: the window's pixels
     SDL_Texture* offscreen_ = nullptr;
+    bool warnedDraw_ = false;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale) const {
     if (r.size.x > 0 && r.size.y > 0) {
         t.uv0 = {rect_.x * r.scale.x / r.size.x, rect_.y * r.scale.y / r.size.y};
         t.uv1 = {(rect_.x + rect_.z) * r.scale.x / r.size.x, (rect_.y + rect_.w) * r.scale.y / r.size.y};
+        t.texel = {1.f / r.size.x, 1.f / r.size.y};
     }
     return t;
 }

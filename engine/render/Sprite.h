@@ -27,6 +27,7 @@ struct Bitmap;
 struct SpriteTexture {
     TextureId id = 0;
     glm::vec2 uv0{0.f}, uv1{1.f};  // top-left and bottom-right, 0..1
+    glm::vec2 texel{0.f};          // one texel in texture coordinates
 };
 
 class Sprite {

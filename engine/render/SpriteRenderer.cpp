@@ -62,8 +62,11 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     const float y[4] = {-pivot.y * s.y, -pivot.y * s.y + bb, -pivot.y * s.y + s.y - bt, -pivot.y * s.y + s.y};
     const glm::vec2 sz = sprite_->size();
     const glm::vec2 du = (tex.uv1 - tex.uv0) / sz;
-    const float u[4] = {tex.uv0.x, tex.uv0.x + bpx.x * du.x, tex.uv1.x - bpx.z * du.x, tex.uv1.x};
-    const float v[4] = {tex.uv1.y, tex.uv1.y - bpx.y * du.y, tex.uv0.y + bpx.w * du.y, tex.uv0.y};  // bottom up
+    float u[4] = {tex.uv0.x, tex.uv0.x + bpx.x * du.x, tex.uv1.x - bpx.z * du.x, tex.uv1.x};
+    float v[4] = {tex.uv1.y, tex.uv1.y - bpx.y * du.y, tex.uv0.y + bpx.w * du.y, tex.uv0.y};  // bottom up
+    // Borders that meet leave no centre to stretch: keep one texel.
+    if (u[2] - u[1] < 2.f * tex.texel.x) u[1] = 0.5f * (u[1] + u[2]) - tex.texel.x, u[2] = u[1] + 2.f * tex.texel.x;
+    if (v[1] - v[2] < 2.f * tex.texel.y) v[2] = 0.5f * (v[1] + v[2]) - tex.texel.y, v[1] = v[2] + 2.f * tex.texel.y;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (x[i + 1] <= x[i] || y[j + 1] <= y[j]) continue;

@@ -130,13 +130,13 @@ public:
                 pulse->OnPointerUp(e);
             pressed_ = down;
         }
-        turning->SetLocalEulerAngles({0.f, std::fmod(t * 60.f + 35.f, 360.f), 0.f});
+        turning->SetLocalEulerAngles({0.f, 55.f * std::sin(t * 1.2f), 0.f});
         // The world shows through the frame of the world panel wherever the layout puts it.
         if (camera && window && worldRoot) {
             glm::vec3 c[4];
             Box(window)->GetWorldCorners(c);
             const glm::vec3 centre = (c[0] + c[2]) * 0.5f;
-            worldRoot->SetPosition(camera->ScreenToWorldPoint({centre.x, centre.y - 60.f, 16.79f}));
+            worldRoot->SetPosition(camera->ScreenToWorldPoint({centre.x, centre.y - 30.f, 16.79f}));
             worldRoot->SetRotation(camera->node()->rotation());
         }
     }
@@ -161,13 +161,13 @@ void ImagesPanel(Node* p) {
     Label(p, "lbl_gray", "GrayScale", {190, -50}, {180, 36}, 26);
 
     const Color tints[3] = {kGreen, kBlue, kOrange};
-    const glm::vec2 sizes[3] = {{150, 70}, {190, 90}, {110, 110}};
+    const glm::vec2 sizes[3] = {{150, 64}, {190, 84}, {100, 100}};
     const float xs[3] = {-195, -10, 175};
     for (int i = 0; i < 3; ++i) {
-        Node* s = UiNode("img_sliced_" + std::to_string(i), p, {xs[i], -130}, sizes[i]);
+        Node* s = UiNode("img_sliced_" + std::to_string(i), p, {xs[i], -115}, sizes[i]);
         Img(s, S("button"), tints[i], Image::Type::Sliced);
     }
-    Label(p, "lbl_sliced", "Sliced: one sprite, any size", {0, -195}, {500, 34}, 26);
+    Label(p, "lbl_sliced", "Sliced: one sprite, any size", {0, -183}, {500, 34}, 26);
 }
 
 void FillsPanel(Node* p, GalleryAnimator* a) {
@@ -221,9 +221,9 @@ void TextPanel(Node* p) {
     Label(p, "txt_outline", "OUTLINE", {-140, -90}, {260, 70}, 54, Colors::White, TextAnchor::MiddleCenter, 4.f);
     Text* sh = Label(p, "txt_shadow", "Shadow", {140, -90}, {260, 70}, 54, ColorFromHex("#ffd23f"));
     sh->SetShadow(kInk, {4, -4});
-    Node* fitBox = UiNode("fit_box", p, {0, -165}, {300, 44});
+    Node* fitBox = UiNode("fit_box", p, {0, -165}, {420, 44});
     Img(fitBox, nullptr, Color(0.17f, 0.11f, 0.08f, 0.12f));
-    Text* fit = Label(fitBox, "txt_fit", "Best fit shrinks a long label to its box", {0, 0}, {290, 40}, 40, kInk);
+    Text* fit = Label(fitBox, "txt_fit", "Best fit shrinks a long label to its box", {0, 0}, {410, 40}, 40, kInk);
     fit->SetBestFit(true, 12, 40);
 }
 
@@ -312,17 +312,21 @@ void ScrollPanel(Node* p) {
 }
 
 void WorldPanel(Node* p, GalleryAnimator* a, const RenderTextureRef& rt) {
-    // A frame with no centre: the world behind the canvas shows through it.
-    Node* window = UiNode("world_window", p, {-140, -24}, {290, 320});
-    Img(window, S("panel"), Colors::White, Image::Type::Sliced)->SetFillCenter(false);
+    // The panel is a frame with no centre: the world behind the canvas shows through it.
+    p->GetComponent<Image>()->SetFillCenter(false);
+    Node* window = UiNode("world_window", p, {-140, -10}, {290, 330});
     a->window = window;
-    Label(p, "lbl_world", "World", {-140, -205}, {200, 32}, 26);
+    Node* tag = UiNode("lbl_bg", p, {-140, -180}, {190, 40});
+    Img(tag, S("bar_bg"), Colors::White, Image::Type::Sliced);
+    Label(tag, "lbl_world", "World", {0, 1}, {180, 34}, 26, Colors::White, TextAnchor::MiddleCenter, 2.f);
 
-    Node* frame = UiNode("raw_frame", p, {150, -24}, {250, 250});
+    Node* frame = UiNode("raw_frame", p, {150, -10}, {250, 250});
     Img(frame, S("panel"), Colors::White, Image::Type::Sliced);
-    Node* raw = UiNode("rawImageCharacter", frame, {0, 0}, {220, 220});
+    Node* raw = UiNode("rawImageCharacter", frame, {0, 0}, {216, 216});
     raw->AddComponent<RawImage>()->SetTexture(rt);
-    Label(p, "lbl_raw", "Camera to texture", {150, -175}, {260, 32}, 26);
+    Node* tag2 = UiNode("lbl_bg2", p, {150, -160}, {250, 40});
+    Img(tag2, S("bar_bg"), Colors::White, Image::Type::Sliced);
+    Label(tag2, "lbl_raw", "Camera to texture", {0, 1}, {240, 34}, 26, Colors::White, TextAnchor::MiddleCenter, 2.f);
 }
 
 }  // namespace
@@ -344,18 +348,19 @@ GalleryScene BuildGallery(World& world) {
     Camera::SetMain(cam);
 
     Node* lane = Node::Create("Lane", worldRoot);
+    lane->SetLocalScale({0.65f, 0.65f, 0.65f});
     Node* ground = Node::Create("ground", lane);
     ground->SetLocalPosition({0.f, -0.55f, 0.02f});
     auto* gsr = ground->AddComponent<SpriteRenderer>();
     gsr->SetSprite(S("ground"));
-    ground->SetLocalScale({0.75f, 1.f, 1.f});
+    ground->SetLocalScale({1.2f, 1.f, 1.f});
     gsr->SetSortingOrder(-10);
     Node* hero = Node::Create("hero", lane);
-    hero->SetLocalPosition({-0.6f, -0.75f, 0.f});
+    hero->SetLocalPosition({-0.85f, -0.75f, 0.f});
     hero->AddComponent<SpriteRenderer>()->SetSprite(S("mascot"));
     // Turned to face +x; its visual child turns back so it lies flat and faces the way it was turned.
     Node* foe = Node::Create("foe", lane);
-    foe->SetLocalPosition({0.75f, -0.75f, 0.f});
+    foe->SetLocalPosition({0.85f, -0.75f, 0.f});
     foe->SetLocalEulerAngles({0.f, 90.f, 0.f});
     Node* visual = Node::Create("visual", foe);
     visual->SetLocalEulerAngles({0.f, -90.f, 0.f});
@@ -364,10 +369,10 @@ GalleryScene BuildGallery(World& world) {
     fsr->SetSprite(S("mascot"));
     fsr->SetColor(ColorFromHex("#ffb0b0"));
     Node* label = Node::Create("label", lane);
-    label->SetLocalPosition({0.f, 1.9f, -0.05f});
+    label->SetLocalPosition({0.f, 2.3f, -0.05f});
     auto* tm = label->AddComponent<TextMesh>();
     tm->SetText("World text");
-    tm->SetFontSize(0.42f);
+    tm->SetFontSize(0.5f);
     tm->SetOutline(0.05f, kInk);
     tm->SetSortingOrder(10);
 
@@ -411,11 +416,11 @@ GalleryScene BuildGallery(World& world) {
     auto currency = [&](const char* icon, const std::string& amount, float x) {
         Node* pill = UiNode(std::string("cur_") + icon, header, {x, 0}, {250, 72}, {1.f, 0.5f}, {1.f, 0.5f});
         Img(pill, S("bar_bg"), Colors::White, Image::Type::Sliced);
-        Img(UiNode("icon", pill, {-210, 2}, {84, 84}), Sprites::LoadSubSprite("ui/icons", std::string("icon_") + icon));
-        Label(pill, "txt_amount", amount, {24, 2}, {170, 60}, 40, Colors::White, TextAnchor::MiddleRight, 3.f);
+        Img(UiNode("icon", pill, {-118, 2}, {84, 84}), Sprites::LoadSubSprite("ui/icons", std::string("icon_") + icon));
+        Label(pill, "txt_amount", amount, {14, 2}, {180, 60}, 40, Colors::White, TextAnchor::MiddleRight, 3.f);
     };
-    currency("coin", "12,345", -300);
-    currency("gem", "678", -30);
+    currency("coin", "12,345", -330);
+    currency("gem", "678", -36);
 
     Node* panels = UiNode("panels", canvasNode, {0, -66}, {1872, 884});
     auto* grid = panels->AddComponent<GridLayoutGroup>();

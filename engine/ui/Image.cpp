@@ -14,6 +14,7 @@ struct ImageBox {
     glm::vec2 uv0, uv1;    // texture rectangle, top-left .. bottom-right
     TextureId texture = 0;
     float pixelScale = 1.f;
+    glm::vec2 texel{0.f};  // one texel in texture coordinates
 };
 
 void Image::SetSprite(SpriteRef s) {
@@ -93,6 +94,7 @@ void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
         b.texture = t.id;
         b.uv0 = t.uv0;
         b.uv1 = t.uv1;
+        b.texel = t.texel;
     }
     builtTexture_ = b.texture;
     mesh.BeginPart(b.texture);
@@ -103,6 +105,19 @@ void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
     else
         PopulateSimple(mesh, b);
 }
+
+namespace {
+// A sprite whose borders meet (no centre pixels) still needs some centre to stretch: two texels,
+// since a source rectangle thinner than a texel draws nothing (or garbage) on some devices.
+void KeepCentreTexel(float t[4], float texel) {
+    const float half = texel;
+    if ((t[2] - t[1]) * (texel > 0 ? 1.f : -1.f) < 2.f * std::abs(half)) {
+        const float mid = 0.5f * (t[1] + t[2]);
+        t[1] = mid - half;
+        t[2] = mid + half;
+    }
+}
+}  // namespace
 
 void Image::PopulateSimple(UiMesh& m, const ImageBox& b) const { m.AddRect(b.min, b.max, b.uv0, b.uv1); }
 
@@ -123,8 +138,10 @@ void Image::PopulateSliced(UiMesh& m, const ImageBox& b) const {
     const float y[4] = {b.min.y, b.min.y + bb, b.max.y - bt, b.max.y};
     const glm::vec2 sz = sprite_->size();
     const glm::vec2 du = (b.uv1 - b.uv0) / glm::max(sz, glm::vec2(1.f));
-    const float u[4] = {b.uv0.x, b.uv0.x + bpx.x * du.x, b.uv1.x - bpx.z * du.x, b.uv1.x};
-    const float v[4] = {b.uv1.y, b.uv1.y - bpx.y * du.y, b.uv0.y + bpx.w * du.y, b.uv0.y};  // bottom row first
+    float u[4] = {b.uv0.x, b.uv0.x + bpx.x * du.x, b.uv1.x - bpx.z * du.x, b.uv1.x};
+    float v[4] = {b.uv1.y, b.uv1.y - bpx.y * du.y, b.uv0.y + bpx.w * du.y, b.uv0.y};  // bottom row first
+    KeepCentreTexel(u, b.texel.x);
+    KeepCentreTexel(v, -b.texel.y);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter_) continue;

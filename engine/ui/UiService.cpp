@@ -175,7 +175,8 @@ void UiService::Draw(DrawList& list, glm::ivec2 screen) {
                     c = {y, y, y, c.a};
                 }
                 const Color32 k = ToColor32(c);
-                verts[i] = {w.x + snap.x, H - w.y + snap.y, k.r, k.g, k.b, k.a, src.uv.x, src.uv.y};
+                // Whole pixels: neighbouring quads (slices, glyphs) then share their edges exactly.
+                verts[i] = {std::round(w.x + snap.x), std::round(H - w.y + snap.y), k.r, k.g, k.b, k.a, src.uv.x, src.uv.y};
             }
             list.AddTriangles(part.texture, verts.data(), static_cast<int>(part.vn), &mesh.indices[part.i0],
                               static_cast<int>(part.in), clipIndex, mat && mat->drawOnTop);

@@ -1,0 +1,37 @@
+// A headless world with a null render device (1920 x 1080) and the test fixtures in front of the
+// asset folders.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Harness.h"
+#include "engine/render/AssetRoots.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+
+class RenderFixture : public ::testing::Test {
+protected:
+    RenderFixture() {
+        engine::Screen::Reset();
+        engine::AssetRoots::Reset();
+        engine::AssetRoots::AddFront(TEST_FIXTURES_DIR);
+        engine::Sprites::ClearCache();
+        engine::RenderDevice::SetCurrent(&device);
+    }
+    ~RenderFixture() override {
+        engine::RenderDevice::SetCurrent(nullptr);
+        engine::Sprites::ClearCache();
+        engine::AssetRoots::Reset();
+        engine::Screen::Reset();
+    }
+    // One frame drawn and presented: device.lastFrame() holds its draw calls.
+    void Frame() {
+        h.Step();
+        device.Present();
+    }
+
+    engine::NullRenderDevice device{1920, 1080};
+    engine::Harness h;
+};

@@ -1,0 +1,95 @@
+// Sprites from SVG and PNG files and sheets: metadata, lookup by name, raster steps, and content
+// faults reported with the file at load.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/render/AssetError.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteSource.h"
+
+using namespace engine;
+
+namespace {
+
+class SpriteTest : public RenderFixture {};
+
+TEST_F(SpriteTest, SvgCarriesSizePivotAndBorder) {
+    SpriteRef s = Sprites::Load("square");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->size(), glm::vec2(100, 50));
+    EXPECT_EQ(s->pivot(), glm::vec2(0.5f, 0.f));
+    EXPECT_EQ(s->border(), glm::vec4(10, 5, 10, 5));
+    EXPECT_EQ(s->worldSize(), glm::vec2(1.f, 0.5f));
+    EXPECT_EQ(Sprites::Load("square"), s) << "loaded once and cached";
+}
+
+TEST_F(SpriteTest, SheetSpritesAreFoundByNameFirstMatchWins) {
+    const auto& all = Sprites::LoadAll("sheet");
+    ASSERT_EQ(all.size(), 3u);
+    SpriteRef green = Sprites::LoadSubSprite("sheet", "green");
+    ASSERT_TRUE(green);
+    EXPECT_EQ(green->size(), glm::vec2(32, 32)) << "the first sprite of that name, not the later one";
+    SpriteRef blue = Sprites::LoadSubSprite("sheet", "blue");
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(blue->rect(), glm::vec4(32, 0, 32, 32));
+    EXPECT_EQ(blue->pivot(), glm::vec2(0, 0));
+    EXPECT_EQ(blue->source(), green->source()) << "one image behind the whole sheet";
+    EXPECT_EQ(Sprites::LoadSubSprite("sheet", "Blue"), nullptr) << "names match exactly";
+    EXPECT_EQ(Sprites::LoadSubSprite("sheet", "red"), nullptr);
+    // A plain file is a sheet of one sprite named after the file.
+    EXPECT_TRUE(Sprites::LoadSubSprite("square", "square"));
+}
+
+TEST_F(SpriteTest, SubSpriteTextureCoordinatesSelectItsPartOfTheSheet) {
+    SpriteRef blue = Sprites::LoadSubSprite("sheet", "blue");
+    const SpriteTexture t = blue->Resolve(1.f);
+    EXPECT_NE(t.id, 0u);
+    EXPECT_NEAR(t.uv0.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(t.uv1.x, 1.f, 1e-4f);
+    EXPECT_NEAR(t.uv0.y, 0.f, 1e-4f);
+    EXPECT_NEAR(t.uv1.y, 1.f, 1e-4f);
+}
+
+TEST_F(SpriteTest, SvgIsRasterisedForTheSizeItIsDrawnAtAndCachedPerStep) {
+    SpriteRef s = Sprites::Load("square");
+    const SpriteTexture x1 = s->Resolve(1.f);
+    EXPECT_EQ(device.TextureSize(x1.id), glm::ivec2(100, 50));
+    EXPECT_EQ(s->Resolve(0.95f).id, x1.id) << "a nearby scale shares the step";
+    const SpriteTexture x2 = s->Resolve(2.f);
+    EXPECT_NE(x2.id, x1.id);
+    EXPECT_EQ(device.TextureSize(x2.id), glm::ivec2(200, 100));
+    const SpriteTexture big = s->Resolve(2.3f);
+    EXPECT_GE(device.TextureSize(big.id).x, 230) << "never drawn from a smaller raster";
+    EXPECT_NE(s->Resolve(1.f, true).id, x1.id) << "the greyscale copy is its own texture";
+    EXPECT_EQ(s->Resolve(2.f).id, x2.id);
+}
+
+TEST_F(SpriteTest, BadContentFailsAtLoadNamingTheFile) {
+    struct Case {
+        const char* path;
+        const char* fileInMessage;
+    } cases[] = {
+        {"does/not/exist", "sprites/does/not/exist"},
+        {"bad/notsvg", "notsvg.svg"},
+        {"bad/nosize", "nosize.svg"},
+        {"bad/outside", "outside.sheet.json"},
+        {"bad/broken", "broken.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            Sprites::Load(c.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fileInMessage), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(SpriteTest, MaterialsByPathAndUnknownOnesFail) {
+    Materials::Register("mat_test_grey", Material::GrayScale());
+    EXPECT_EQ(Materials::Load("mat_test_grey")->shader, Shader::GrayScale);
+    EXPECT_THROW(Materials::Load("no_such_material"), AssetError);
+}
+
+}  // namespace
