@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     engine::SettingsStore::SetDefault(&scratch);
 
     TalvexFramework::GameDataMgr data;
-    const auto result = TalvexFramework::CheckGameData(data, TalvexFramework::DataTextFromFolder(assets));
+    const auto result = TalvexFramework::CheckGameData(data, TalvexFramework::DataTextFromFolder(assets), assets);
     if (!result.ok()) {
         for (const DataProblem& p : result.problems) std::cout << p.ToString() << "\n";
         std::cout << result.problems.size() << " problem" << (result.problems.size() == 1 ? "" : "s") << " in "

@@ -126,8 +126,9 @@ std::vector<std::string> ListsTheGameReads() {
 
 class Checker {
 public:
-    Checker(GameDataMgr& data, const DataTextSource& source, DataProblems& problems)
-        : data_(data), chars_(*data.dataCharacterMgr), source_(source), problems_(problems) {}
+    Checker(GameDataMgr& data, const DataTextSource& source, const std::filesystem::path& assets,
+            DataProblems& problems)
+        : data_(data), chars_(*data.dataCharacterMgr), source_(source), assets_(assets), problems_(problems) {}
 
     void Run() {
         CheckPlayerLevels();
@@ -215,6 +216,9 @@ private:
             if (c.Cooldown < 0) Add(name, row, t.ColumnOf("Cooldown"), who + "Cooldown must not be negative");
             if (c.spritePath.empty()) Add(name, row, t.ColumnOf("spritePath"), who + "no card picture");
             if (c.prefabPath.empty()) Add(name, row, t.ColumnOf("prefabPath"), who + "no battle template");
+            else if (!assets_.empty() && std::filesystem::is_directory(assets_ / "prefabs") &&
+                     !std::filesystem::exists(assets_ / "prefabs" / (c.prefabPath + ".json")))
+                Add(name, row, t.ColumnOf("prefabPath"), who + "no prefab at prefabs/" + c.prefabPath + ".json");
             if (c.unlockRequire < 0) Add(name, row, t.ColumnOf("unlockRequire"), who + "unlockRequire is negative");
             if (c.unlockRequire >= data_.MaxLevelCampain() && data_.MaxLevelCampain() > 0)
                 Add(name, row, t.ColumnOf("unlockRequire"), who + "unlockRequire lies past the last campaign level");
@@ -504,6 +508,7 @@ private:
     GameDataMgr& data_;
     DataCharacterMgr& chars_;
     const DataTextSource& source_;
+    std::filesystem::path assets_;
     DataProblems& problems_;
 };
 
@@ -515,10 +520,11 @@ std::string DataCheckSummary::ToString() const {
            std::to_string(rewardLists) + " reward lists, " + std::to_string(packs) + " packs";
 }
 
-DataCheckResult CheckGameData(GameDataMgr& data, const DataTextSource& source) {
+DataCheckResult CheckGameData(GameDataMgr& data, const DataTextSource& source,
+                              const std::filesystem::path& assetsRoot) {
     DataCheckResult result;
     result.problems = data.LoadDataCollect(source, true);
-    Checker(data, source, result.problems).Run();
+    Checker(data, source, assetsRoot, result.problems).Run();
     result.summary.characters = int(data.dataCharacterMgr->detailDataCharacters.size());
     result.summary.skills = int(data.dictSkillData.size());
     result.summary.fixedLevels = data.MaxLevelCampainFixed();

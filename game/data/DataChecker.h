@@ -4,6 +4,7 @@
 // known ids and fit the reward screens, the shop rows the screens and the store use, and the data
 // the first-run tutorial needs.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "data/DataProblem.h"
@@ -34,7 +35,9 @@ struct DataCheckResult {
 };
 
 // Loads every table from `source` (strictly) and checks it; `data` is left loaded with what could
-// be read.
-DataCheckResult CheckGameData(GameDataMgr& data, const DataTextSource& source);
+// be read. With `assetsRoot` (a folder holding prefabs/), every character's battle template must
+// be there too.
+DataCheckResult CheckGameData(GameDataMgr& data, const DataTextSource& source,
+                              const std::filesystem::path& assetsRoot = {});
 
 }  // namespace TalvexFramework

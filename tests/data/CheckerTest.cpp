@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "data/DataChecker.h"
 #include "data/GameDataMgr.h"
@@ -20,7 +22,7 @@ protected:
 
     std::vector<std::string> Check(const std::filesystem::path& dir) {
         GameDataMgr data;
-        const auto result = CheckGameData(data, DataTextFromFolder(dir));
+        const auto result = CheckGameData(data, DataTextFromFolder(dir), dir);
         std::vector<std::string> out;
         for (const auto& p : result.problems) out.push_back(p.ToString());
         summary = result.summary.ToString();
@@ -76,6 +78,21 @@ TEST_F(Checker, ReportsEveryPlantedFaultWithItsLocation) {
         {"missing store pack", "dataShop.csv:1:0: the shop needs the pack 'packGem3'"},
     };
     for (const Planted& p : planted) EXPECT_TRUE(Has(problems, p.where)) << p.fault << ": " << p.where;
+}
+
+TEST_F(Checker, CharacterWithoutABattleTemplateIsReported) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("morrowfen-check-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "prefabs" / "Characters");
+    fs::copy(fs::path(MORROWFEN_ASSETS_DIR) / "data", root / "data");
+    for (const auto& e : EnumEntries<CharacterID>())
+        if (e.value != CharacterID::None && e.value != CharacterID::Wukong)
+            std::ofstream(root / "prefabs" / "Characters" / (std::string(e.name) + ".json")) << "{}";
+    const auto problems = Check(root);
+    fs::remove_all(root);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "dataCharacter.csv:16:4: Wukong: no prefab at prefabs/Characters/Wukong.json");
 }
 
 TEST_F(Checker, CommandLineExitsZeroWithASummaryOrListsProblems) {
