@@ -128,7 +128,8 @@ class Checker {
 public:
     Checker(GameDataMgr& data, const DataTextSource& source, const std::filesystem::path& assets,
             DataProblems& problems)
-        : data_(data), chars_(*data.dataCharacterMgr), source_(source), assets_(assets), problems_(problems) {}
+        : data_(data), chars_(*data.dataCharacterMgr), source_(source), assets_(assets), problems_(problems),
+          loadProblems_(problems.size()) {}
 
     void Run() {
         CheckPlayerLevels();
@@ -148,8 +149,14 @@ private:
         DataProblems ignored;  // already reported by the load
         return CSVSerializer::DeserializeTable<T>(source_(name), DataFileName(name), ignored);
     }
+    // A cell that failed to load already has its problem; what follows from its default is noise.
     void Add(const std::string& name, int row, int column, std::string message) {
-        problems_.push_back({DataFileName(name), row, column, std::move(message)});
+        const std::string file = DataFileName(name);
+        for (std::size_t i = 0; i < loadProblems_ && row > 1; ++i) {  // not the header row
+            const DataProblem& p = problems_[i];
+            if (p.file == file && p.row == row && (p.column == column || column == 0)) return;
+        }
+        problems_.push_back({file, row, column, std::move(message)});
     }
     static bool Parse(const std::string& text, float& out) { return csvcell::ParseFloat(text, out); }
 
@@ -510,6 +517,7 @@ private:
     const DataTextSource& source_;
     std::filesystem::path assets_;
     DataProblems& problems_;
+    std::size_t loadProblems_;  // problems_[0, loadProblems_) came from loading
 };
 
 }  // namespace
