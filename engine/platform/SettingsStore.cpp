@@ -334,7 +334,12 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(std::mak
     const bool existed = std::filesystem::exists(file, ec);
     std::string why;
 
-    if (existed && s.OpenChecked(file, false, why)) {
+    // An existing file that is empty held a profile that is gone (a truncated file): damaged.
+    // (Without a backup it never held a finished profile: a first start that stopped early.)
+    const bool emptied = existed && std::filesystem::file_size(file, ec) == 0 && !ec &&
+                         std::filesystem::exists(backup, ec);
+    if (emptied) why = "the file is empty";
+    if (existed && !emptied && s.OpenChecked(file, false, why)) {
         s.outcome = OpenOutcome::Opened;
         s.RefreshBackup();
         return;

@@ -157,17 +157,21 @@ TEST(SettingsStore, DamagedProfileWithoutUsableBackupStartsAfreshButNeverSilentl
     }
 }
 
-TEST(SettingsStore, MissingProfileBesideItsBackupIsRestored) {
-    TempDir dir;
-    const auto file = dir.path / "profile.db";
-    {
+TEST(SettingsStore, MissingOrEmptiedProfileBesideItsBackupIsRestored) {
+    for (const bool truncate : {false, true}) {
+        SCOPED_TRACE(truncate ? "emptied" : "missing");
+        TempDir dir;
+        const auto file = dir.path / "profile.db";
+        {
+            SettingsStore s(file);
+            s.SetInt("gold", 50);
+        }
+        if (truncate) Overwrite(file, "");
+        else std::filesystem::remove(file);
         SettingsStore s(file);
-        s.SetInt("gold", 50);
+        EXPECT_EQ(s.Outcome(), SettingsStore::OpenOutcome::RestoredFromBackup);
+        EXPECT_EQ(s.GetInt("gold"), 50);
     }
-    std::filesystem::remove(file);
-    SettingsStore s(file);
-    EXPECT_EQ(s.Outcome(), SettingsStore::OpenOutcome::RestoredFromBackup);
-    EXPECT_EQ(s.GetInt("gold"), 50);
 }
 
 TEST(SettingsStore, AutoCommitWritesEachValueAtOnce) {
