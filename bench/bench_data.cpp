@@ -19,6 +19,7 @@
 namespace {
 
 constexpr double kLoadGoal = 4.0;
+constexpr double kBatchGoal = 0.1;  // a frame's writes together cost at most a tenth of committing each
 constexpr int kWrites = 100;
 
 const char* const kTables[] = {"userProgression", "common", "rare", "epic", "legendary", "unique",
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
                 loadRatio, kLoadGoal, split > 0 && loadRatio <= kLoadGoal ? "pass" : "miss");
 
     const double together = Find(reporter, "BM_FrameCommittedTogether"), alone = Find(reporter, "BM_WritesCommittedAlone");
-    std::printf("BENCH settings.frame_of_100_writes value=%.1f unit=us floor=%.1f ratio=%.2f goal=<=1 %s\n", together,
-                alone, alone > 0 ? together / alone : 0, alone > 0 && together <= alone ? "pass" : "miss");
+    const double batchRatio = alone > 0 ? together / alone : 0;
+    std::printf("BENCH settings.frame_of_100_writes value=%.1f unit=us floor=%.1f ratio=%.3f goal=<=%.1f %s\n", together,
+                alone, batchRatio, kBatchGoal, alone > 0 && batchRatio <= kBatchGoal ? "pass" : "miss");
     return 0;
 }
