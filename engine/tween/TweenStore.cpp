@@ -310,6 +310,15 @@ bool Store::Startup(uint32_t i) {
                     break;
                 case Kind::Timer:
                 case Kind::Sequence: distance = speed; break;  // no distance: the number stays a duration
+                case Kind::LocalX:
+                case Kind::LocalY:
+                case Kind::LocalZ:
+                case Kind::WorldX:
+                case Kind::WorldY:
+                case Kind::WorldZ:
+                case Kind::ScaleX:
+                case Kind::ScaleY:
+                case Kind::ScaleZ: distance = std::fabs(s.to.x - s.from.x); break;  // one axis, held in every lane
                 default: distance = glm::length(s.to - s.from); break;
             }
             s.duration = speed > 0.f ? distance / speed : 0.f;
