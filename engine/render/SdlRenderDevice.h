@@ -20,6 +20,7 @@ public:
     ~SdlRenderDevice() override;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Texture* SdlTexture(TextureId id) const { return Find(id); }
     const char* rendererName() const;
     glm::ivec2 OutputSize() const;
     // Window pixels -> render pixels (y down), through the letterbox.
