@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 
+#include "BattleTemplates.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -259,7 +261,7 @@ std::unique_ptr<engine::Node> BuildPooledTemplate(PrefabName name) {
             auto* t = root->AddComponent<TornadoController>();
             t->distanceRaycast = 1.5f;
             t->timeActive = 2.5f;
-            t->speed = 5.f;
+            t->speed = 3.f;
             Child(root.get(), "pointRaycast");
             break;
         }
@@ -331,14 +333,19 @@ BattleFixture::BattleFixture(const DataPatch& patchIn, const FixtureOptions& o) 
     patch.Rarity("userProgression", 0, "useHealth", hp).Rarity("userProgression", 1, "useHealth", hp);
     data.LoadData(DataTextFromMap(patch.texts));
     std::vector<std::pair<CharacterID, std::string>> paths;
+    for (const auto& c : data.dataCharacterMgr->detailDataCharacters) paths.emplace_back(c.Id, c.prefabPath);
     prefabs = std::make_unique<PrefabsMgr>(nullptr, paths);
-    for (const auto& c : data.dataCharacterMgr->detailDataCharacters) {
-        templates.push_back(BuildCharacterTemplate(c.Id, c.AttackSpeed));
-        prefabs->dictPrefabs[EnumKey::Of(c.Id)] = PrefabsMgr::PrefabInfo{templates.back().get(), c.prefabPath};
-    }
-    for (const auto& e : EnumEntries<PrefabName>()) {
-        templates.push_back(BuildPooledTemplate(e.value));
-        prefabs->dictPrefabs[EnumKey::Of(e.value)]._prefab = templates.back().get();
+    if (o.shipped) {
+        RegisterTemplateTypes();
+    } else {
+        for (const auto& c : data.dataCharacterMgr->detailDataCharacters) {
+            templates.push_back(BuildCharacterTemplate(c.Id, c.AttackSpeed));
+            prefabs->dictPrefabs[EnumKey::Of(c.Id)]._prefab = templates.back().get();
+        }
+        for (const auto& e : EnumEntries<PrefabName>()) {
+            templates.push_back(BuildPooledTemplate(e.value));
+            prefabs->dictPrefabs[EnumKey::Of(e.value)]._prefab = templates.back().get();
+        }
     }
     battle::BattleServices svc;
     svc.events = &events;
@@ -398,7 +405,7 @@ bool BattleFixture::StepUntil(const std::function<bool()>& pred, double seconds)
 }
 
 int BattleFixture::ActiveCount(PrefabName name) const {
-    const engine::Node* tpl = prefabs->dictPrefabs.at(EnumKey::Of(name))._prefab;
+    const engine::Node* tpl = prefabs->GetPrefab(name);
     int n = 0;
     for (const auto& r : engine::World::Current().roots())
         if (r->activeSelf() && r->name().rfind(tpl->name() + " (", 0) == 0) ++n;

@@ -40,6 +40,7 @@ struct FixtureOptions {
     int levelCampain = 0;
     float towerHealth = 1e6f;  // both towers (player level row overridden)
     bool startBattle = false;  // EnterGame with an empty opponent team
+    bool shipped = false;      // the shipped character and pooled templates instead of code-built ones
 };
 
 class BattleFixture {
