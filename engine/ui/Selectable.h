@@ -31,6 +31,8 @@ public:
     void SetInteractable(bool on);
     Graphic* targetGraphic() const { return target_; }
     void SetTargetGraphic(Graphic* g);
+    // For prefab readers, whose references resolve after the whole prefab is built.
+    Graphic*& targetGraphicRef() { return target_; }
     ColorBlock colors;
     // Scale of the node while pressed (1: no scaling).
     float pressedScale = 1.f;

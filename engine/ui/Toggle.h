@@ -22,6 +22,9 @@ public:
     void SetGraphic(Graphic* g);
     ToggleGroup* group() const { return group_; }
     void SetGroup(ToggleGroup* g);
+    // For prefab readers (references resolve after the prefab is built; OnEnable does the rest).
+    Graphic*& graphicRef() { return graphic_; }
+    ToggleGroup*& groupRef() { return group_; }
 
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override;
