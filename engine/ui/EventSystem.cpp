@@ -80,9 +80,11 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
         if (!rt) return;
         const glm::vec2 local = rt->WorldToLocal(p);
         if (!rt->rect().Contains(local) || !g->IsRaycastLocationValid(local)) return;
-        out.push_back({g->node(), g, p, depth});
+        // Draw-on-top materials are drawn after everything else, so they are hit first too.
+        const bool onTop = g->material() && g->material()->drawOnTop;
+        out.push_back({g->node(), g, p, onTop ? depth + (1 << 24) : depth});
     });
-    std::reverse(out.begin(), out.end());  // topmost (drawn last) first
+    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) const {

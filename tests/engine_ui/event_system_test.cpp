@@ -56,6 +56,12 @@ TEST_F(EventSystemTest, TopmostFirstAcrossSiblingsAndCanvases) {
     // Moving an element last among its siblings puts it on top.
     back->Find("card")->SetAsLastSibling();
     EXPECT_EQ(Names(mid + glm::vec2(60, 60)).front(), "card");
+    // An element drawn on top (above a full-screen overlay) is also hit first.
+    Panel(front, "overlay", {0, 0}, {1920, 1080});
+    front->GetComponent<Canvas>()->sortingOrder = 10;
+    EXPECT_EQ(Names(mid + glm::vec2(60, 60)).front(), "overlay");
+    back->Find("badge")->GetComponent<Image>()->SetMaterial(Material::OnTop());
+    EXPECT_EQ(Names(mid + glm::vec2(60, 60)), (std::vector<std::string>{"badge", "overlay", "card", "screen"}));
 }
 
 TEST_F(EventSystemTest, RaycastTargetsMasksAndInactiveElements) {
