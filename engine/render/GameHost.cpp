@@ -21,6 +21,15 @@
 
 namespace engine {
 
+// Tells the host when the world it is attached to goes away, so it never reaches into a dead world.
+struct GameHostLink : WorldService {
+    explicit GameHostLink(World&) {}
+    ~GameHostLink() override {
+        if (host) host->WorldGone();
+    }
+    GameHost* host = nullptr;
+};
+
 namespace {
 double WallSeconds() {
     using namespace std::chrono;
@@ -81,6 +90,7 @@ std::string GameHost::rendererName() const { return sdl_ ? sdl_->rendererName() 
 void GameHost::Attach(World& world) {
     Detach();
     world_ = &world;
+    world.Service<GameHostLink>().host = this;
     InputService::Of(world);  // exists before the pump pushes into it
     inputSystem_ = world.AddSystem(Phase::Input, [this] { PumpEvents(); }, -1000);
     endSystem_ = world.AddSystem(Phase::EndOfFrame, [this] { EndFrame(); }, 1000);
@@ -92,8 +102,11 @@ void GameHost::Detach() {
     if (!world_) return;
     world_->RemoveSystem(inputSystem_);
     world_->RemoveSystem(endSystem_);
+    if (auto* link = world_->FindService<GameHostLink>()) link->host = nullptr;
     world_ = nullptr;
 }
+
+void GameHost::WorldGone() { world_ = nullptr; }
 
 World& GameHost::OwnWorld() {
     if (!ownWorld_) {

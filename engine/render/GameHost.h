@@ -7,7 +7,7 @@
 //   engine::GameHost host(o);           // opens SDL, the window and the device
 //   host.Attach(world);                 // input, present and screenshots join world.Frame()
 //   ... loop: clock.Advance(dt); world.Frame(); ...  (or host.RunFrames(n) with the host's clock)
-//   host.Finish();                      // the exit screenshot
+//   host.Finish();                      // the exit screenshot (also after the world is gone)
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -73,6 +73,8 @@ public:
     const std::filesystem::path& lastScreenshot() const { return lastShot_; }
 
 private:
+    friend struct GameHostLink;
+    void WorldGone();
     void PumpEvents();
     void EndFrame();
     std::filesystem::path NextShotPath();
@@ -96,7 +98,6 @@ private:
     std::filesystem::path lastShot_;
     double nextPace_ = 0.0;
     bool followWindow_ = true;
-    friend class Window;
 };
 
 }  // namespace engine

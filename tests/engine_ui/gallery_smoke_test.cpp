@@ -8,6 +8,8 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/GameHost.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Gallery.h"
 
 using namespace engine;
@@ -45,5 +47,35 @@ TEST(GallerySmoke, HeadlessRunWritesANonBlankScreenshot) {
     EXPECT_EQ(corner[0], 0x8f);
     EXPECT_EQ(corner[1], 0xd3);
     EXPECT_EQ(corner[2], 0xf4);
+    std::filesystem::remove_all(dir);
+}
+
+// The game's loop owns its world and ends it before the host's exit screenshot; the host must
+// cope with that order.
+TEST(GallerySmoke, HostAttachedToTheGamesWorldOutlivesIt) {
+    const auto dir = std::filesystem::temp_directory_path() / "morrowfen_gallery_attach";
+    std::filesystem::remove_all(dir);
+    {
+        HostOptions o;
+        o.headless = true;
+        o.width = 320;
+        o.height = 240;
+        o.screenshotDir = dir;
+        o.screenshotAtExit = true;
+        GameHost host(o);
+        {
+            VirtualClock clock;
+            World world(&clock);
+            host.Attach(world);
+            BuildGallery(world);
+            for (int i = 0; i < 5; ++i) {
+                clock.Advance(1.0 / 60);
+                world.Frame();
+            }
+        }
+        host.Finish();
+        EXPECT_TRUE(std::filesystem::exists(dir / "exit.png"));
+    }
+    Screen::Reset();
     std::filesystem::remove_all(dir);
 }
