@@ -35,8 +35,9 @@ const char* SdlRenderDevice::rendererName() const {
 }
 
 glm::ivec2 SdlRenderDevice::OutputSize() const {
+    // The window's pixels (the software renderer's own answer is the size of the bound target).
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {w, h};
 }
 
