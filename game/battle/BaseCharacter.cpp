@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/BattleAccess.h"
+#include "battle/BattleObjects.h"
 #include "battle/BattleQueries.h"
 #include "battle/BattleStats.h"
 #include "battle/GamePlayMgr.h"
@@ -55,7 +56,12 @@ void BaseCharacter::GetObjectComponents() {
             if (engine::Node* f = trContainFlagEffect->Find(name)) dictFlagEffects.emplace_back(type, f);
 }
 
-void BaseCharacter::Awake() { GetObjectComponents(); }
+void BaseCharacter::Awake() {
+    GetObjectComponents();
+    battle::RegisterBattleObject({node(), this, this, this, this, this});
+}
+
+void BaseCharacter::OnDestroy() { battle::UnregisterBattleObject(node()); }
 
 void BaseCharacter::RemapReferences(const engine::CloneMap& m) { pointSpawnProjectile = m.Remap(pointSpawnProjectile); }
 

@@ -89,6 +89,7 @@ public:
     // --- lifecycle ---
     virtual void GetObjectComponents();
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const engine::CloneMap& m) override;

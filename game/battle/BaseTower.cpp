@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleAccess.h"
+#include "battle/BattleObjects.h"
 #include "battle/BattleStats.h"
 #include "core/GameEvents.h"
 #include "core/StaticVariable.h"
@@ -34,7 +35,10 @@ void BaseTower::Awake() {
             defRotPartTower.push_back(part->localRotation());
         }
     goFixedTower = self->FindTransformRecursive("fixedTower");
+    battle::RegisterBattleObject({self, this, this, nullptr, nullptr, this});
 }
+
+void BaseTower::OnDestroy() { battle::UnregisterBattleObject(node()); }
 
 void BaseTower::OnEnable() {
     if (auto* ev = battle::Events(); ev && !subscribed_) {

@@ -33,6 +33,7 @@ public:
     glm::vec2 GetCenterObjectPos() override;
     bool IsPlayerTeam() override { return isPlayerSide; }
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void RestoreHealth(float _health) override;

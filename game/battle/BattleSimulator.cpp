@@ -100,8 +100,10 @@ void BattleSimulator::Preload() {
     for (const auto& e : EnumEntries<PrefabName>()) prefabs_->GetPrefab(e.value);
 }
 
-std::unique_ptr<BattleSimulator::Live> BattleSimulator::Begin(const SimOptions& o, uint64_t seed) {
-    auto live = std::make_unique<Live>();
+void BattleSimulator::LiveDeleter::operator()(Live* l) const { delete l; }
+
+BattleSimulator::LivePtr BattleSimulator::Begin(const SimOptions& o, uint64_t seed) {
+    LivePtr live(new Live());
     live->maxSeconds = o.maxSeconds;
     live->tally = std::make_unique<Tally>(live->outcome);
     live->harness = std::make_unique<engine::Harness>(seed, o.dt);
@@ -156,7 +158,7 @@ bool BattleSimulator::Decided(const Live& live) const {
     return StaticVariable::isEndGame || engine::Time::timeAsDouble() >= live.maxSeconds;
 }
 
-BattleOutcome BattleSimulator::End(std::unique_ptr<Live> live) {
+BattleOutcome BattleSimulator::End(LivePtr live) {
     BattleOutcome out = live->outcome;
     out.seconds = engine::Time::timeAsDouble();
     if (StaticVariable::isEndGame) {

@@ -73,10 +73,14 @@ public:
 
     // A battle set up and entered but not yet stepped, for benchmarks that drive frames themselves.
     struct Live;
-    std::unique_ptr<Live> Begin(const SimOptions& options, uint64_t seed);
+    struct LiveDeleter {
+        void operator()(Live* l) const;
+    };
+    using LivePtr = std::unique_ptr<Live, LiveDeleter>;
+    LivePtr Begin(const SimOptions& options, uint64_t seed);
     void Step(Live& live);
     bool Decided(const Live& live) const;
-    BattleOutcome End(std::unique_ptr<Live> live);
+    BattleOutcome End(LivePtr live);
 
 private:
     TalvexFramework::GameDataMgr& data_;

@@ -6,6 +6,7 @@
 #include "battle/BattleAccess.h"
 #include "battle/BaseCharacter.h"
 #include "battle/BattleInterfaces.h"
+#include "battle/BattleQueries.h"
 #include "battle/BattleStats.h"
 #include "core/GameEvents.h"
 #include "engine/physics/Collider2D.h"
@@ -16,12 +17,8 @@
 namespace Morrowfen {
 
 namespace {
-// The object a collider belongs to: its body's node, else its own.
-engine::Node* BodyOf(engine::Collider2D* c) {
-    if (!c) return nullptr;
-    if (auto* rb = c->attachedRigidbody()) return rb->node();
-    return c->node();
-}
+// The battle object a collider belongs to (a character's root, a tower).
+engine::Node* BodyOf(engine::Collider2D* c) { return battle::ObjectOf(c); }
 }  // namespace
 
 void FlameGroundController::Awake() {

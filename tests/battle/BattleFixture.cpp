@@ -219,7 +219,6 @@ std::unique_ptr<engine::Node> BuildCharacterTemplate(CharacterID id, float attac
     auto root = engine::Node::NewDetached(std::string(EnumName(id)));
     BaseCharacter* c = AddController(root.get(), id);
     c->charID = id;
-    root->AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Kinematic);
     engine::Node* col = Child(root.get(), "collider");
     col->AddComponent<engine::BoxCollider2D>(glm::vec2(0.8f, 2.f))->SetOffset({0.f, 0.5f});
     Child(root.get(), "pointCenterBody", {0.f, 0.8f, 0.f});
@@ -274,6 +273,7 @@ std::unique_ptr<engine::Node> BuildPooledTemplate(PrefabName name) {
             break;
         case PrefabName::FlameGround: {
             root->AddComponent<FlameGroundController>();
+            root->AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Kinematic);
             root->AddComponent<engine::BoxCollider2D>(glm::vec2(3.f, 1.f))->SetTrigger(true);
             despawnAfter(4.f);
             break;

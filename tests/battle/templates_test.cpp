@@ -88,7 +88,6 @@ TEST_F(Templates, EveryCharacterHasItsElementsStatesAndEvents) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->charID, d.Id);
         EXPECT_EQ(c->fraction, d.Fraction);
-        EXPECT_NE(t->GetComponent<engine::Rigidbody2D>(), nullptr);
         for (const char* e : {"pointCenterBody", "containHealth", "containFlagEffect", "contain", "collider",
                               "pointSpawnProjectile"})
             EXPECT_NE(t->FindTransformRecursive(e), nullptr) << e;
@@ -122,10 +121,16 @@ TEST_F(Templates, EveryCharacterHasItsElementsStatesAndEvents) {
         for (const auto& [state, event] : ExtraStates(d.Id)) {
             const auto* s = FindState(*anim, state);
             ASSERT_NE(s, nullptr) << state;
-            if (!event.empty()) EXPECT_TRUE(HasEvent(*s, event)) << state << " " << event;
+            if (!event.empty()) {
+                EXPECT_TRUE(HasEvent(*s, event)) << state << " " << event;
+            }
         }
-        if (d.Id == CharacterID::MarshalPig) EXPECT_NE(t->FindTransformRecursive("particleRolling"), nullptr);
-        if (d.Id == CharacterID::Wukong) EXPECT_NE(t->FindTransformRecursive("pointSpawnRealStaff"), nullptr);
+        if (d.Id == CharacterID::MarshalPig) {
+            EXPECT_NE(t->FindTransformRecursive("particleRolling"), nullptr);
+        }
+        if (d.Id == CharacterID::Wukong) {
+            EXPECT_NE(t->FindTransformRecursive("pointSpawnRealStaff"), nullptr);
+        }
     }
 }
 
@@ -155,6 +160,7 @@ TEST_F(Templates, EveryPooledObjectLoadsWithItsBehaviour) {
                 EXPECT_NE(t->GetComponent<FlameGroundController>(), nullptr);
                 ASSERT_NE(t->GetComponent<engine::Collider2D>(), nullptr);
                 EXPECT_TRUE(t->GetComponent<engine::Collider2D>()->isTrigger());
+                EXPECT_NE(t->GetComponent<engine::Rigidbody2D>(), nullptr);  // its sensor needs a body
                 // It returns itself to the pool: a long battle does not collect burning areas.
                 ASSERT_NE(t->GetComponent<AutoDeSpawn>(), nullptr);
                 EXPECT_GT(t->GetComponent<AutoDeSpawn>()->timeDelay, 0.f);

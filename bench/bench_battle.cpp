@@ -1,0 +1,215 @@
+// Cost of the battle: one simulated frame of a battle with 60 and with 300 characters on the lane,
+// against the cost of the Box2D ray casts that frame made, replayed side by side on the same Box2D
+// world with a plain closest-hit (or all-hits) callback that filters by layer. And the throughput of
+// a whole battle that starts with 60 characters on the lane, in simulated seconds per wall second.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleAccess.h"
+#include "battle/BattleQueries.h"
+#include "battle/BattleSimulator.h"
+#include "battle/GamePlayMgr.h"
+#include "data/GameDataMgr.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Morrowfen::battle::LaneQuery;
+
+constexpr double kFrameGoal = 3.0;
+constexpr double kThroughputGoal = 1000.0;
+constexpr int kFramesPerBattle = 120;  // a fresh battle every 2 s keeps the lane full
+
+TalvexFramework::GameDataMgr& Data() {
+    static auto* data = [] {
+        auto* d = new TalvexFramework::GameDataMgr(nullptr);
+        d->LoadData();
+        return d;
+    }();
+    return *data;
+}
+
+Morrowfen::sim::BattleSimulator& Simulator() {
+    static auto* sim = [] {
+        auto* s = new Morrowfen::sim::BattleSimulator(Data());
+        s->Preload();
+        return s;
+    }();
+    return *sim;
+}
+
+Morrowfen::sim::SimOptions Options(int characters) {
+    Morrowfen::sim::SimOptions o;
+    o.level = 12;
+    o.team = {{CharacterID::BoxingChicken, 0}, {CharacterID::CaveMan2, 0}, {CharacterID::BigFoot, 0}};
+    o.opponent = Data().GetTeamLevelCampain(3);
+    o.stress = characters;
+    return o;
+}
+
+// The frame's rays straight on Box2D: the first hit or every hit, of colliders on the mask's layers.
+struct RawRays {
+    struct Closest : b2RayCastCallback {
+        uint32_t mask = 0;
+        b2Fixture* hit = nullptr;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+            auto* c = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
+            if (!c || !(mask & (1u << c->node()->layer()))) return -1.f;
+            hit = f;
+            return fraction;
+        }
+    };
+    struct All : b2RayCastCallback {
+        uint32_t mask = 0;
+        int hits = 0;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
+            auto* c = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
+            if (!c || !(mask & (1u << c->node()->layer()))) return -1.f;
+            ++hits;
+            return 1.f;
+        }
+    };
+    static int Replay(b2World& w, const std::vector<LaneQuery>& queries) {
+        int hits = 0;
+        for (const auto& q : queries) {
+            const b2Vec2 a(q.origin.x, q.origin.y), b(q.origin.x + q.dir.x * q.length, q.origin.y + q.dir.y * q.length);
+            if (q.kind == LaneQuery::Kind::RayFirst) {
+                Closest cb;
+                cb.mask = q.mask;
+                w.RayCast(&cb, a, b);
+                hits += cb.hit ? 1 : 0;
+            } else if (q.kind == LaneQuery::Kind::RayAll) {
+                All cb;
+                cb.mask = q.mask;
+                w.RayCast(&cb, a, b);
+                hits += cb.hits;
+            }
+        }
+        return hits;
+    }
+};
+
+struct FrameCosts {
+    double frameNs = 0.0, raysNs = 0.0;
+    int64_t frames = 0, rays = 0, onLane = 0;
+};
+
+// Steps battles of `characters` for `frames` frames in all, timing each frame and, right after it,
+// the replay of its rays.
+FrameCosts Measure(int characters, int frames, uint64_t seed) {
+    FrameCosts c;
+    std::vector<LaneQuery> queries;
+    int done = 0;
+    while (done < frames) {
+        auto live = Simulator().Begin(Options(characters), seed++);
+        for (int i = 0; i < 10; ++i) Simulator().Step(*live);  // the armies meet
+        for (int i = 0; i < kFramesPerBattle && done < frames && !Simulator().Decided(*live); ++i, ++done) {
+            queries.clear();
+            Morrowfen::battle::SetQueryRecorder(&queries);
+            const auto t0 = Clock::now();
+            Simulator().Step(*live);
+            const auto t1 = Clock::now();
+            Morrowfen::battle::SetQueryRecorder(nullptr);
+            b2World& w = engine::PhysicsWorld2D::Of(engine::World::Current()).box2d();
+            const auto t2 = Clock::now();
+            benchmark::DoNotOptimize(RawRays::Replay(w, queries));
+            const auto t3 = Clock::now();
+            c.frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+            c.raysNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+            ++c.frames;
+            for (const auto& q : queries) c.rays += q.kind == LaneQuery::Kind::Sweep ? 0 : 1;
+            if (auto* gm = Morrowfen::battle::Gameplay()) c.onLane += static_cast<int64_t>(gm->alliesAlive.size() + gm->enemiesAlive.size());
+        }
+        Simulator().End(std::move(live));
+    }
+    return c;
+}
+
+std::map<std::string, double> g_median;
+std::map<std::string, double> g_extra;
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    FrameCosts total;
+    for (auto _ : state) {
+        const FrameCosts c = Measure(n, 240, 1000 + static_cast<uint64_t>(state.iterations()));
+        total.frameNs += c.frameNs;
+        total.raysNs += c.raysNs;
+        total.frames += c.frames;
+        total.rays += c.rays;
+        total.onLane += c.onLane;
+        state.SetIterationTime(c.frameNs * 1e-9 / static_cast<double>(c.frames));
+    }
+    state.counters["rays_us"] = total.raysNs / 1e3 / static_cast<double>(total.frames);
+    state.counters["rays_per_frame"] = static_cast<double>(total.rays) / static_cast<double>(total.frames);
+    state.counters["on_lane"] = static_cast<double>(total.onLane) / static_cast<double>(total.frames);
+}
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.aggregate_name == "median") {
+                g_median[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                if (auto it = r.counters.find("rays_us"); it != r.counters.end())
+                    g_extra[r.benchmark_name() + ".rays_us"] = it->second;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// A whole battle from 60 characters on the lane to a fallen tower, in simulated seconds per second.
+double Throughput(double& simSeconds, double& wallSeconds) {
+    simSeconds = wallSeconds = 0.0;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        const auto t0 = Clock::now();
+        const auto out = Simulator().Run(Options(60), seed);
+        wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        simSeconds += out.seconds;
+    }
+    return wallSeconds > 0 ? simSeconds / wallSeconds : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleFrame)->Arg(60)->Arg(300)->UseManualTime()->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    engine::SetLogSink([](engine::LogLevel l, std::string_view m) {
+        if (l != engine::LogLevel::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(m.size()), m.data());
+    });
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int status = 0;
+    for (int n : {60, 300}) {
+        const std::string name = "BM_BattleFrame/" + std::to_string(n) + "/iterations:1/repeats:7/manual_time";
+        const double value = g_median.count(name + "_median") ? g_median[name + "_median"] / 1e3 : 0.0;
+        const double floor = g_extra.count(name + "_median.rays_us") ? g_extra[name + "_median.rays_us"] : 0.0;
+        const double ratio = floor > 0 ? value / floor : 0.0;
+        const bool pass = floor > 0 && ratio <= kFrameGoal;
+        std::printf("BENCH battle.frame%d value=%.1f unit=us floor=%.1f ratio=%.2f goal=<=%.1f %s\n", n, value, floor, ratio,
+                    kFrameGoal, pass ? "pass" : "miss");
+        status |= floor > 0 ? 0 : 1;
+    }
+    double sim = 0, wall = 0;
+    const double x = Throughput(sim, wall);
+    std::printf("BENCH battle.throughput60 value=%.0f unit=x_real_time floor=1 ratio=%.0f goal=>=%.0f %s\n", x, x,
+                kThroughputGoal, x >= kThroughputGoal ? "pass" : "miss");
+    std::printf("(%.0f s of battle in %.2f s of wall time)\n", sim, wall);
+    return status;
+}
