@@ -30,7 +30,11 @@ glm::vec2 Canvas::size() const {
 }
 
 void Canvas::Refresh() {
+    if (screenVersion_ == Screen::version() && fitted_.reference == referenceResolution &&
+        fitted_.match == matchWidthOrHeight && rectTransform())
+        return;  // nothing changed: the layout pass calls this every frame
     screenVersion_ = Screen::version();
+    fitted_ = {referenceResolution, matchWidthOrHeight};
     if (!isRootCanvas()) return;
     RectTransform* rt = rectTransform();
     if (!rt) rt = node()->AddComponent<RectTransform>();
@@ -53,7 +57,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     UiService::Of(World::Current()).Register(this);
-    if (screenVersion_ != Screen::version()) Refresh();
+    Refresh();
 }
 
 void Canvas::OnDisable() {

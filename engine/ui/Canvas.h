@@ -41,6 +41,10 @@ public:
 private:
     float scale_ = 1.f;
     uint64_t screenVersion_ = 0;
+    struct Fitted {
+        glm::vec2 reference{0.f};
+        float match = -1.f;
+    } fitted_;
 };
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 
 #include "RenderFixture.h"
 #include "engine/render/AssetError.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
+
+#include <filesystem>
 #include "engine/render/SpriteSource.h"
 
 using namespace engine;
@@ -62,6 +65,22 @@ TEST_F(SpriteTest, SvgIsRasterisedForTheSizeItIsDrawnAtAndCachedPerStep) {
     EXPECT_GE(device.TextureSize(big.id).x, 230) << "never drawn from a smaller raster";
     EXPECT_NE(s->Resolve(1.f, true).id, x1.id) << "the greyscale copy is its own texture";
     EXPECT_EQ(s->Resolve(2.f).id, x2.id);
+}
+
+TEST_F(SpriteTest, PngFilesLoadAtTheirPixelSize) {
+    const auto root = std::filesystem::temp_directory_path() / "morrowfen_png_root";
+    std::filesystem::remove_all(root);
+    Bitmap b(6, 4);
+    for (size_t i = 0; i < b.rgba.size(); i += 4) b.rgba[i] = b.rgba[i + 3] = 255;
+    SavePng(b, root / "sprites" / "ui" / "red.png");  // creates the folders
+    AssetRoots::AddFront(root);
+    SpriteRef s = Sprites::Load("ui/red");
+    EXPECT_EQ(s->size(), glm::vec2(6, 4));
+    EXPECT_EQ(s->name(), "red");
+    EXPECT_EQ(device.TextureSize(s->Resolve(3.f).id), glm::ivec2(6, 4)) << "a PNG has one raster whatever the scale";
+    const Bitmap back = LoadBitmap(root / "sprites" / "ui" / "red.png");
+    EXPECT_EQ(back.At(5, 3)[0], 255);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SpriteTest, BadContentFailsAtLoadNamingTheFile) {
