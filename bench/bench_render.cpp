@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GameHost.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
@@ -173,6 +174,19 @@ int main() {
     std::printf("render: ours median %.3f ms, raw SDL_RenderGeometry median %.3f ms over %d frames each\n", a, b, kFrames);
     std::printf("BENCH render.frame value=%.3f unit=ms floor=%.3f ratio=%.2f goal=<=1.5 %s\n", a, b, ratio,
                 ratio <= 1.5 ? "pass" : "miss");
+    // For reference: the engine-side work alone (walk, project, sort, batch) on a device without
+    // pixels, where no rasteriser hides it.
+    NullRenderDevice null(1920, 1080);
+    RenderDevice::SetCurrent(&null);
+    for (int i = 0; i < 3; ++i) rs.RenderFrame(null), null.Present();
+    std::vector<double> tCpu;
+    for (int f = 0; f < kFrames; ++f) {
+        auto t0 = clock::now();
+        rs.RenderFrame(null);
+        tCpu.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        null.Present();
+    }
+    std::printf("render: engine-side work alone (null device) median %.3f ms per frame\n", Median(tCpu));
     RenderDevice::SetCurrent(&host.device());
     return 0;
 }
