@@ -231,9 +231,7 @@ Node* Node::FindTransformRecursive(std::string_view name) const {
 
 // --- transform --------------------------------------------------------------------------------
 
-void Node::MarkDirty() {
-    ++changeEpoch_;
-    if (dirty_) return;
+void Node::MarkDirtyBelow() {
     dirty_ = true;
     for (auto& c : children_) c->MarkDirty();
 }
@@ -259,10 +257,6 @@ uint64_t Node::transformVersion() const {
 
 glm::mat4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-void Node::SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    MarkDirty();
-}
 void Node::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     MarkDirty();

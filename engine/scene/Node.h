@@ -68,7 +68,10 @@ public:
 
     // --- transform ---
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalPosition(const glm::vec3& p) {  // inline: tweens set thousands of positions a frame
+        localPosition_ = p;
+        MarkDirty();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
     glm::vec3 localEulerAngles() const;
@@ -166,7 +169,11 @@ private:
     void RefreshActive();  // recomputes activeInHierarchy here and below, delivering callbacks
     void Activate(Component& c);
     void Deactivate(Component& c);
-    void MarkDirty();
+    void MarkDirty() {
+        ++changeEpoch_;
+        if (!dirty_) MarkDirtyBelow();
+    }
+    void MarkDirtyBelow();
     void UpdateWorld() const;
     std::unique_ptr<Node> DetachFromParent();
     void AttachTo(Node* parent, std::unique_ptr<Node> self);
@@ -182,10 +189,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 
     glm::vec3 localPosition_{0.f};
+    mutable bool dirty_ = true;  // beside the position: a move touches one place of the node
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
-    mutable bool dirty_ = true;
     mutable uint64_t version_ = 0;
     static inline uint64_t changeEpoch_ = 0;
 };

@@ -15,7 +15,7 @@ Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, double until 
     s.waitFrame = Time::frameCount();
     s.until = until;
     s.pred = std::move(pred);
-    return {&p};
+    return {};
 }
 }  // namespace
 
@@ -35,6 +35,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
         p.state->leaf = p.parent;
         return p.parent;  // the nested step is over: continue the routine that awaited it
     }
+    if (p.state) p.state->flags |= RoutineState::kFinished;
     return std::noop_coroutine();
 }
 
@@ -50,30 +51,59 @@ void Routine::await_resume() const {
     if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
 }
 
-RoutineState::~RoutineState() {
-    if (root) root.destroy();  // destroys nested frames too: they live in the awaiting frames
+RoutineState* RoutineHandle::Live(Scheduler** owner) const {
+    auto scheduler = scheduler_.lock();
+    if (!scheduler || s_->gen != gen_) return nullptr;
+    if (owner) *owner = *scheduler;
+    return s_;
 }
 
 bool RoutineHandle::IsRunning() const {
-    auto s = s_.lock();
-    return s && !s->done && !s->stopped;
+    const RoutineState* s = Live();
+    return s && !(s->flags & (RoutineState::kDone | RoutineState::kStopped));
 }
 
 void RoutineHandle::Stop() {
-    if (auto s = s_.lock()) Scheduler::Main().Stop(*s);
+    Scheduler* owner = nullptr;
+    if (RoutineState* s = Live(&owner)) owner->Stop(*s);
+}
+
+Scheduler::Scheduler() : self_(std::make_shared<Scheduler*>(this)) {}
+
+Scheduler::~Scheduler() {
+    self_.reset();  // handles read as ended from here on
+    for (RoutineState* s : entries_)
+        if (s->root) s->root.destroy();  // destroys nested frames too: they live in the awaiting frames
+}
+
+RoutineState& Scheduler::Allocate() {
+    if (free_.empty()) {
+        constexpr size_t kChunk = 64;  // states stay put: promises point at them
+        chunks_.push_back(std::make_unique<RoutineState[]>(kChunk));
+        RoutineState* chunk = chunks_.back().get();
+        for (size_t k = kChunk; k-- > 0;) free_.push_back(&chunk[k]);
+    }
+    RoutineState* s = free_.back();
+    free_.pop_back();
+    return *s;
 }
 
 RoutineHandle Scheduler::Start(Routine r, Component* owner) {
-    auto state = std::make_shared<RoutineState>();
-    state->root = state->leaf = r.Release();
-    if (!state->root) return {};
-    state->root.promise().state = state.get();
-    state->owner = owner;
+    const Routine::Handle h = r.Release();
+    if (!h) return {};
+    RoutineState& s = Allocate();
+    s.root = s.leaf = h;
+    s.flags = 0;
+    s.wait = WaitKind::None;
+    s.waitFrame = 0;
+    h.promise().state = &s;
+    s.owner = owner;
     if (owner) ++owner->routineCount_;
-    entries_.push_back(state);
+    entries_.push_back(&s);
     ++live_;
-    Resume(*state);
-    return RoutineHandle(state);
+    RoutineHandle handle(self_, &s, s.gen);
+    Resume(s);
+    return handle;
 }
 
 bool Scheduler::Ready(const RoutineState& s) const {
@@ -91,34 +121,33 @@ bool Scheduler::Ready(const RoutineState& s) const {
 
 namespace {
 // A routine that ended, or was stopped during its step: dropped, its error passed on.
-[[gnu::noinline]] void EndStep(Scheduler& scheduler, RoutineState& s, bool finished) {
+[[gnu::noinline]] void EndStep(Scheduler& scheduler, RoutineState& s) {
+    const bool finished = s.flags & RoutineState::kFinished;
     std::exception_ptr error = finished ? s.root.promise().error : nullptr;
-    s.stopped = false;
+    s.flags &= static_cast<uint8_t>(~RoutineState::kStopped);
     scheduler.Stop(s);
-    s.done = true;
     if (error) std::rethrow_exception(error);
 }
 }  // namespace
 
-void Scheduler::Resume(RoutineState& s) {
-    s.running = true;
-    s.wait = WaitKind::None;
-    if (s.pred) [[unlikely]]
-        s.pred = nullptr;
+// Every wait records itself in await_transform (or the routine ends), so nothing of the last wait
+// needs clearing before the step runs.
+inline void Scheduler::Resume(RoutineState& s) {
+    s.flags = RoutineState::kRunning;  // neither done nor stopped: only those are resumed
     s.leaf.resume();
-    s.running = false;
-    const bool finished = s.root.done();
-    if (finished || s.stopped) [[unlikely]]
-        EndStep(*this, s, finished);
+    const uint8_t flags = s.flags;
+    s.flags = flags & static_cast<uint8_t>(~RoutineState::kRunning);
+    if (flags & (RoutineState::kFinished | RoutineState::kStopped)) [[unlikely]]
+        EndStep(*this, s);
 }
 
 void Scheduler::Stop(RoutineState& s) {
-    if (s.done || s.stopped) return;
-    if (s.running) {  // stopped from inside its own step: finish the step, then drop it
-        s.stopped = true;
+    if (s.flags & (RoutineState::kDone | RoutineState::kStopped)) return;
+    if (s.flags & RoutineState::kRunning) {  // stopped from inside its own step: finish the step, then drop it
+        s.flags |= RoutineState::kStopped;
         return;
     }
-    s.done = true;
+    s.flags |= RoutineState::kDone;
     if (s.owner) --s.owner->routineCount_;
     s.owner = nullptr;
     s.pred = nullptr;
@@ -130,25 +159,46 @@ void Scheduler::Tick() {
     const size_t n = entries_.size();
     const uint64_t frame = Time::frameCount();
     for (size_t i = 0; i < n; ++i) {
-        RoutineState* s = entries_[i].get();
-        if (s->done || s->running || frame <= s->waitFrame) continue;
+        RoutineState& s = *entries_[i];
+        if ((s.flags & (RoutineState::kDone | RoutineState::kRunning)) || frame <= s.waitFrame) continue;
         // Waiting for the next frame is by far the most common case: decided here without a call.
-        if (s->wait == WaitKind::NextFrame || Ready(*s)) Resume(*s);
+        if (s.wait == WaitKind::NextFrame) {
+            Resume(s);
+        } else if (Ready(s)) {
+            if (s.pred) s.pred = nullptr;
+            Resume(s);
+        }
     }
-    if (anyDone_) {
-        anyDone_ = false;
-        std::erase_if(entries_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+    if (anyDone_) FreeEnded();
+}
+
+void Scheduler::FreeEnded() {
+    anyDone_ = false;
+    std::vector<RoutineState*> ended;
+    std::erase_if(entries_, [&ended](RoutineState* s) {
+        if (!s->done()) return false;
+        ended.push_back(s);
+        return true;
+    });
+    // Frames are destroyed only now, with the list consistent: their locals' destructors may start or
+    // stop routines.
+    for (RoutineState* s : ended) {
+        const Routine::Handle root = std::exchange(s->root, {});
+        s->leaf = {};
+        ++s->gen;
+        if (root) root.destroy();
+        free_.push_back(s);
     }
 }
 
 void Scheduler::StopAllOwnedBy(const Component* owner) {
     if (!owner || owner->routineCount_ == 0) return;
-    for (auto& s : entries_)
-        if (s->owner == owner) Stop(*s);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i]->owner == owner) Stop(*entries_[i]);
 }
 
 void Scheduler::StopAll() {
-    for (auto& s : entries_) Stop(*s);  // frames are freed at the end of the next tick
+    for (RoutineState* s : entries_) Stop(*s);  // frames are freed at the end of the next tick
 }
 
 }  // namespace engine

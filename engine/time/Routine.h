@@ -52,8 +52,7 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    struct WaitAwaiter {
-        promise_type* p;
+    struct WaitAwaiter {  // the wait itself was recorded by await_transform
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle) const noexcept {}
         void await_resume() const noexcept {}
@@ -110,48 +109,66 @@ private:
     Handle h_;
 };
 
-// Shared by the scheduler and the handles: one started routine and what it waits for.
+// One started routine and what it waits for. Lives in the scheduler's pool at a fixed address (the
+// promises point at it); a slot is reused once the routine has ended, `gen` telling the uses apart.
 struct RoutineState {
-    Routine::Handle root{};
-    Routine::Handle leaf{};  // the innermost frame, the one that waits
-    Component* owner = nullptr;
+    enum Flag : uint8_t { kRunning = 1, kStopped = 2, kFinished = 4, kDone = 8 };
+    // --- read by the scheduler for every routine every frame ---
+    uint8_t flags = 0;  // running: inside its step; stopped: during it; finished: the root returned
     WaitKind wait = WaitKind::None;
+    uint32_t gen = 0;
     uint64_t waitFrame = 0;  // frame in which the wait began: resumption needs a later frame
+    Routine::Handle leaf{};  // the innermost frame, the one that waits
+    // --- the rest ---
+    Routine::Handle root{};
+    Component* owner = nullptr;
     double until = 0.0;
     std::function<bool()> pred;
-    bool running = false, stopped = false, done = false;
-    ~RoutineState();
+    bool done() const { return flags & kDone; }
+    bool stopped() const { return flags & kStopped; }
 };
 
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
     state->wait = WaitKind::NextFrame;
     state->waitFrame = Time::frameCount();
-    return {this};
+    return {};
 }
 
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds w) {
     state->wait = WaitKind::Seconds;
     state->waitFrame = Time::frameCount();
     state->until = Time::timeAsDouble() + w.seconds;
-    return {this};
+    return {};
 }
+
+class Scheduler;
 
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : s_(std::move(s)) {}
     bool IsRunning() const;
     void Stop();
     explicit operator bool() const { return IsRunning(); }
 
 private:
-    std::weak_ptr<RoutineState> s_;
+    friend class Scheduler;
+    RoutineHandle(std::weak_ptr<Scheduler*> scheduler, RoutineState* s, uint32_t gen)
+        : scheduler_(std::move(scheduler)), s_(s), gen_(gen) {}
+    RoutineState* Live(Scheduler** owner = nullptr) const;  // null once the routine's slot moved on
+    std::weak_ptr<Scheduler*> scheduler_;  // expires with the scheduler and its pool
+    RoutineState* s_ = nullptr;
+    uint32_t gen_ = 0;
 };
 
 // Runs every started routine; the frame loop ticks it once per frame after components' Update.
 class Scheduler {
 public:
     static constexpr double kEpsilon = 1e-6;  // float totals drift; a wait of exactly t ends on time
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     RoutineHandle Start(Routine r, Component* owner = nullptr);
     void Tick();
@@ -165,7 +182,12 @@ public:
 private:
     void Resume(RoutineState& s);
     bool Ready(const RoutineState& s) const;
-    std::vector<std::shared_ptr<RoutineState>> entries_;
+    RoutineState& Allocate();
+    void FreeEnded();
+    std::vector<RoutineState*> entries_;  // in start order
+    std::vector<std::unique_ptr<RoutineState[]>> chunks_;
+    std::vector<RoutineState*> free_;
+    std::shared_ptr<Scheduler*> self_;  // what handles watch
     size_t live_ = 0;
     bool anyDone_ = false;
 };

@@ -128,7 +128,7 @@ Tween& Tween::SetTargetKey(const void* key, std::shared_ptr<bool> lifetime) {
     if (Lock l(store_, index_, gen_); l) {
         l.slot->target = key;
         // A node tween keeps watching its node; any other tween watches its new target.
-        if (!l.slot->node) l.slot->alive = std::move(lifetime);
+        if (!l.slot->node) l.slot->SetAlive(std::move(lifetime));
     }
     return *this;
 }

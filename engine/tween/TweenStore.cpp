@@ -164,7 +164,7 @@ void Store::Update() {
     for (size_t i = 0; i < n; ++i) {
         Slot& s = slots_[i];
         if (s.fast) {  // the common case: no call but the node's setter
-            if (s.alive && !*s.alive) {
+            if (s.aliveFlag && !*s.aliveFlag) {
                 Finish(static_cast<uint32_t>(i), false);
                 continue;
             }
@@ -182,7 +182,7 @@ void Store::Update() {
                     case Kind::LocalScale: s.node->SetLocalScale(s.base + s.delta * e); break;
                     default: Apply(s, s.from, s.to, e); break;
                 }
-                if (s.cold) Fire(static_cast<uint32_t>(i), &Cold::onUpdate);
+                if (s.hasCold) Fire(static_cast<uint32_t>(i), &Cold::onUpdate);
                 continue;
             }
             Advance(static_cast<uint32_t>(i), dt);
@@ -396,7 +396,8 @@ void Store::Sweep() {
         Slot& s = slots_[i];
         if (s.state != State::Dead) continue;
         if (s.cold) colds.push_back(std::move(s.cold));
-        s.alive.reset();
+        s.hasCold = false;
+        s.SetAlive(nullptr);
         s.node = nullptr;
         s.target = nullptr;
         s.state = State::Free;

@@ -62,7 +62,9 @@ struct Cold {
     float lastStart = 0.f;
 };
 
-struct Slot {
+// One tween. The first cache line holds everything the fast path of the update reads, so a steadily
+// running tween costs the update one line of its slot.
+struct alignas(64) Slot {
     // --- read by the fast path of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
     bool fast = false;
@@ -70,15 +72,17 @@ struct Slot {
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
     bool unscaled = false;
+    bool hasCold = false;  // `cold` is set
     float elapsed = 0.f;  // into the current loop
-    float duration = 0.f;  // one loop (speed-based: the speed until started)
-    float invDuration = 0.f;
     float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
-    float timeScale = 1.f;
-    Node* node = nullptr;
-    std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
+    float invDuration = 0.f;
     glm::vec3 base{0.f}, delta{0.f};  // from and to - from, for the fast path
+    Node* node = nullptr;
+    const bool* aliveFlag = nullptr;  // what `alive` points at
     // --- the rest ---
+    float duration = 0.f;  // one loop (speed-based: the speed until started)
+    float timeScale = 1.f;
+    std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
     State state = State::Free;
     LoopType loopType = LoopType::Restart;
     bool paused = false, started = false, speedBased = false, relative = false;
@@ -94,7 +98,12 @@ struct Slot {
     std::unique_ptr<Cold> cold;
     Cold& C() {
         if (!cold) cold = std::make_unique<Cold>();
+        hasCold = true;
         return *cold;
+    }
+    void SetAlive(std::shared_ptr<bool> token) {
+        alive = std::move(token);
+        aliveFlag = alive.get();
     }
 };
 

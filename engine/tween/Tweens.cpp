@@ -23,7 +23,7 @@ uint32_t NodeSlot(Node* node, Kind kind, const glm::vec4& to, float duration) {
     const uint32_t i = st.Create(kind);
     Slot& s = st.At(i);
     s.node = node;
-    s.alive = node->LifetimeToken();
+    s.SetAlive(node->LifetimeToken());
     s.target = tween_detail::TargetKey(node);
     s.to = to;
     s.duration = duration;
