@@ -102,7 +102,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
         return false;
     }
     auto* in = world_.FindService<InputService>();
-    if (!in) return false;
+    if (!in || !in->mousePresent()) return false;  // no mouse has been seen (touch screens, headless)
     // The mouse: where it is now (a pressed mouse is also touch 0).
     return !RaycastAll(in->mousePosition()).empty();
 }

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Mask.h"
@@ -97,6 +98,11 @@ TEST_F(EventSystemTest, PointerOverScreenElement) {
     h.Step();
     EXPECT_FALSE(es.IsPointerOverGameObject(Input::GetTouch(0).fingerId));
     EXPECT_FALSE(es.IsPointerOverGameObject(7)) << "no such touch";
+    // The mouse (-1): false until a mouse shows up, then where it hovers.
+    EXPECT_FALSE(es.IsPointerOverGameObject(-1));
+    InputService::Of(h.world()).Push({InputEvent::Kind::MouseMove, InputEvent::kMousePointer, {960, 40}});
+    h.Step();
+    EXPECT_TRUE(es.IsPointerOverGameObject(-1));
 }
 
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameElement) {
