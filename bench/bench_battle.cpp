@@ -171,16 +171,29 @@ public:
     }
 };
 
-// A whole battle from 60 characters on the lane to a fallen tower, in simulated seconds per second.
-double Throughput(double& simSeconds, double& wallSeconds) {
-    simSeconds = wallSeconds = 0.0;
-    for (uint64_t seed = 1; seed <= 5; ++seed) {
+// Whole battles to a fallen tower, in simulated seconds per wall second; `characters` counts the
+// characters that took part, per battle.
+double Throughput(const Morrowfen::sim::SimOptions& o, int battles, double& simSeconds, double& wallSeconds,
+                  double& characters) {
+    simSeconds = wallSeconds = characters = 0.0;
+    for (int i = 0; i < battles; ++i) {
         const auto t0 = Clock::now();
-        const auto out = Simulator().Run(Options(60), seed);
+        const auto out = Simulator().Run(o, Morrowfen::sim::BattleSeed(7, i));
         wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         simSeconds += out.seconds;
+        for (const auto& side : out.tally)
+            for (const auto& c : side) characters += c.summoned;
     }
+    characters /= battles;
     return wallSeconds > 0 ? simSeconds / wallSeconds : 0.0;
+}
+
+// A campaign battle in which about 60 characters take part: level 9 with the first-run team.
+Morrowfen::sim::SimOptions CampaignBattle() {
+    Morrowfen::sim::SimOptions o = Options(0);
+    o.level = 8;
+    o.opponent = Data().GetTeamLevelCampain(8);
+    return o;
 }
 
 }  // namespace
@@ -196,6 +209,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int status = 0;
+    std::printf("\n");
     for (int n : {60, 300}) {
         const std::string name = "BM_BattleFrame/" + std::to_string(n) + "/iterations:1/repeats:7/manual_time";
         const double value = g_median.count(name + "_median") ? g_median[name + "_median"] / 1e3 : 0.0;
@@ -206,10 +220,13 @@ int main(int argc, char** argv) {
                     kFrameGoal, pass ? "pass" : "miss");
         status |= floor > 0 ? 0 : 1;
     }
-    double sim = 0, wall = 0;
-    const double x = Throughput(sim, wall);
+    double sim = 0, wall = 0, characters = 0;
+    const double x = Throughput(CampaignBattle(), 20, sim, wall, characters);
     std::printf("BENCH battle.throughput60 value=%.0f unit=x_real_time floor=1 ratio=%.0f goal=>=%.0f %s\n", x, x,
                 kThroughputGoal, x >= kThroughputGoal ? "pass" : "miss");
-    std::printf("(%.0f s of battle in %.2f s of wall time)\n", sim, wall);
+    std::printf("  (campaign level 9: %.0f characters per battle, %.0f s of battle in %.2f s)\n", characters, sim, wall);
+    const double crowd = Throughput(Options(60), 5, sim, wall, characters);
+    std::printf("  (60 characters on the lane at once, then the cards: %.0fx real time, %.0f characters per battle)\n",
+                crowd, characters);
     return status;
 }

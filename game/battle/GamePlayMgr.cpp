@@ -6,6 +6,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BaseTower.h"
 #include "battle/BattleAccess.h"
+#include "battle/BattleComponents.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleQueries.h"
 #include "battle/BattleStats.h"
@@ -23,6 +24,9 @@ using namespace TalvexFramework;
 namespace battle = Morrowfen::battle;
 
 namespace {
+// Wherever the battle is linked in, its templates can name its component types.
+const bool kBattleTypesRegistered = (Morrowfen::battle::RegisterBattleComponents(), true);
+
 engine::Random& Rng() { return engine::Random::Default(); }
 
 int RandomIndex(size_t count) { return Rng().Range(0, static_cast<int>(count)); }

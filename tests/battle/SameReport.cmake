@@ -1,0 +1,15 @@
+# Runs morrowfen-sim twice with the same seed (once with one job, once with two) and fails unless
+# both reports are identical. Called by ctest with -DSIM=<path to the simulator>.
+execute_process(COMMAND ${SIM} --level 0 --battles 200 --seed 1 OUTPUT_VARIABLE first RESULT_VARIABLE r1 ERROR_QUIET)
+execute_process(COMMAND ${SIM} --level 0 --battles 200 --seed 1 --jobs 2 OUTPUT_VARIABLE second RESULT_VARIABLE r2 ERROR_QUIET)
+if(NOT r1 EQUAL 0 OR NOT r2 EQUAL 0)
+  message(FATAL_ERROR "morrowfen-sim failed: ${r1} / ${r2}")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the same seed gave two reports:\n${first}\n---\n${second}")
+endif()
+string(FIND "${first}" "wins " at)
+if(at LESS 0)
+  message(FATAL_ERROR "no result in the report:\n${first}")
+endif()
+message(STATUS "identical reports:\n${first}")
