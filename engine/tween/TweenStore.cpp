@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,7 +30,9 @@ void MarkFast(Slot& s) {
              s.kind != Kind::Sequence && s.loopType != LoopType::Incremental && s.duration > Store::kEpsilon &&
              s.timeScale == 1.f;
     s.end = s.duration - Store::kEpsilon;
-    s.backward = s.loopType == LoopType::Yoyo && (s.loopIndex & 1);
+    const bool backward = s.loopType == LoopType::Yoyo && (s.loopIndex & 1);
+    s.tBase = backward ? 1.f : 0.f;  // 1 + elapsed * -inv is exactly 1 - elapsed * inv
+    s.tScale = backward ? -s.invDuration : s.invDuration;
     s.base = glm::vec3(s.from);
     s.delta = glm::vec3(s.to - s.from);
 }
@@ -156,46 +159,75 @@ Sequence Store::SequenceHandle(uint32_t index) { return Sequence(weak_from_this(
 
 // --- frame update ---------------------------------------------------------------------------------
 
+namespace {
+// The ease of a running tween; the default one is decided without the table.
+[[gnu::always_inline]] inline float FastEase(Ease ease, float t) {
+    if (ease == kDefaultEase) return 1.f - (1.f - t) * (1.f - t);
+    return ease_detail::EaseInside(ease, t);
+}
+}  // namespace
+
 void Store::Update() {
     const float sdt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
+    // The fast path's step by `unscaled`. A held clock's step is NaN: it fails the fast path's test
+    // of the loop end and is turned away below, so the common case costs one comparison.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float fastDt[2] = {sdt > 0.f ? sdt : nan, udt > 0.f ? udt : nan};
     const uint64_t frame = Time::frameCount();
     ++depth_;
     const size_t n = slots_.size();  // tweens made during this update start next frame
-    for (size_t i = 0; i < n; ++i) {
-        Slot& s = slots_[i];
+    Slot* first = slots_.data();
+    // After a call that may have run callbacks (which may make tweens): the array may have moved.
+    auto reload = [&](Slot*& at) {
+        const size_t k = static_cast<size_t>(at - first);
+        first = slots_.data();
+        at = first + k;
+    };
+    for (Slot* p = first; p != first + n; ++p) {
+        Slot& s = *p;
+        const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
         if (s.fast) {  // the common case: no call but the node's setter
-            if (s.aliveFlag && !*s.aliveFlag) {
-                Finish(static_cast<uint32_t>(i), false);
+            if (!*s.aliveFlag) [[unlikely]] {
+                Finish(i(), false);
+                reload(p);
+                continue;
+            }
+            const float el = s.elapsed + fastDt[s.unscaled];
+            if (el < s.end) {
+                s.elapsed = el;
+                const float e = FastEase(s.ease, s.tBase + el * s.tScale);
+                if (s.kind == Kind::LocalPos) [[likely]] {
+                    s.node->SetLocalPosition(s.base + s.delta * e);
+                } else {
+                    switch (s.kind) {
+                        case Kind::WorldPos: s.node->SetPosition(s.base + s.delta * e); break;
+                        case Kind::LocalScale: s.node->SetLocalScale(s.base + s.delta * e); break;
+                        default: Apply(s, s.from, s.to, e); break;
+                    }
+                    reload(p);  // an accessor or value callback may make tweens
+                }
+                if (p->hasCold) {
+                    Fire(i(), &Cold::onUpdate);
+                    reload(p);
+                }
                 continue;
             }
             const float dt = s.unscaled ? udt : sdt;
             if (dt <= 0.f) continue;
-            const float el = s.elapsed + dt;
-            if (el < s.end) {
-                s.elapsed = el;
-                float t = el * s.invDuration;
-                if (s.backward) t = 1.f - t;
-                const float e = ease_detail::EaseInside(s.ease, t);
-                switch (s.kind) {
-                    case Kind::LocalPos: s.node->SetLocalPosition(s.base + s.delta * e); break;
-                    case Kind::WorldPos: s.node->SetPosition(s.base + s.delta * e); break;
-                    case Kind::LocalScale: s.node->SetLocalScale(s.base + s.delta * e); break;
-                    default: Apply(s, s.from, s.to, e); break;
-                }
-                if (s.hasCold) Fire(static_cast<uint32_t>(i), &Cold::onUpdate);
-                continue;
-            }
-            Advance(static_cast<uint32_t>(i), dt);
+            Advance(i(), dt);
+            reload(p);
             continue;
         }
         if (s.state != State::Alive || s.owner >= 0 || s.paused || s.bornFrame == frame) continue;
         if (s.alive && !*s.alive) {
-            Finish(static_cast<uint32_t>(i), false);
+            Finish(i(), false);
+            reload(p);
             continue;
         }
         const float dt = (s.unscaled ? udt : sdt) * s.timeScale;
         if (dt <= 0.f) continue;  // a held clock holds the tween, its start included
-        Advance(static_cast<uint32_t>(i), dt);
+        Advance(i(), dt);
+        reload(p);
     }
     --depth_;
     if (anyDead_ && depth_ == 0) Sweep();

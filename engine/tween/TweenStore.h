@@ -62,23 +62,27 @@ struct Cold {
     float lastStart = 0.f;
 };
 
+// What a tween without a watched target reads as its target's lifetime.
+inline constexpr bool kNoLifetime = true;
+
 // One tween. The first cache line holds everything the fast path of the update reads, so a steadily
 // running tween costs the update one line of its slot.
 struct alignas(64) Slot {
     // --- read by the fast path of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
     bool fast = false;
-    bool backward = false;  // a yoyo loop running back
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
     bool unscaled = false;
     bool hasCold = false;  // `cold` is set
     float elapsed = 0.f;  // into the current loop
     float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
-    float invDuration = 0.f;
+    float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
     glm::vec3 base{0.f}, delta{0.f};  // from and to - from, for the fast path
     Node* node = nullptr;
-    const bool* aliveFlag = nullptr;  // what `alive` points at
+    const bool* aliveFlag = &kNoLifetime;  // what `alive` points at
+    // --- the rest ---
+    float invDuration = 0.f;
     // --- the rest ---
     float duration = 0.f;  // one loop (speed-based: the speed until started)
     float timeScale = 1.f;
@@ -103,7 +107,7 @@ struct alignas(64) Slot {
     }
     void SetAlive(std::shared_ptr<bool> token) {
         alive = std::move(token);
-        aliveFlag = alive.get();
+        aliveFlag = alive ? alive.get() : &kNoLifetime;
     }
 };
 
