@@ -34,7 +34,8 @@ void SunProjectile::MoveOtherOrbit(BaseCharacter* baseCharacter, float speed, bo
 
 void SunProjectile::Land(bool isPlayerSide) {
     battle::DamageScope scope(casterId_, casterSide_);
-    const float r = battle::SkillPara(SkillType::Sunshine, 2, 1.f);
+    // The skill table gives Sunshine no radius (para2): the landing then burns within 1.5 units.
+    const float r = battle::SkillPara(SkillType::Sunshine, 2, kDefaultLandingRadius);
     const glm::vec2 dir{isPlayerSide ? 1.f : -1.f, 0.f};
     for (engine::Node* hit : battle::SweepAll(battle::XY(node()->position()), r, dir, r, battle::EnemyMaskOf(isPlayerSide))) {
         if (auto* d = battle::Find<IDamage>(hit)) d->TakeDamage(CasterDamage());

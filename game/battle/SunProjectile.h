@@ -10,6 +10,7 @@ public:
     ENGINE_COMPONENT(SunProjectile)
 
     static constexpr float kRiseHeight = 20.f;
+    static constexpr float kDefaultLandingRadius = 1.5f;
 
     void MoveOtherOrbit(BaseCharacter* baseCharacter, float speed, bool isPlayerSide, Trigger callbackTrigger = {}) override;
 
