@@ -135,10 +135,12 @@ namespace {
 inline void Scheduler::Resume(RoutineState& s) {
     s.flags = RoutineState::kRunning;  // neither done nor stopped: only those are resumed
     s.leaf.resume();
-    const uint8_t flags = s.flags;
-    s.flags = flags & static_cast<uint8_t>(~RoutineState::kRunning);
-    if (flags & (RoutineState::kFinished | RoutineState::kStopped)) [[unlikely]]
-        EndStep(*this, s);
+    if (s.flags == RoutineState::kRunning) [[likely]] {
+        s.flags = 0;
+        return;
+    }
+    s.flags &= static_cast<uint8_t>(~RoutineState::kRunning);
+    EndStep(*this, s);  // finished or stopped in its step
 }
 
 void Scheduler::Stop(RoutineState& s) {

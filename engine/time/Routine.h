@@ -111,7 +111,7 @@ private:
 
 // One started routine and what it waits for. Lives in the scheduler's pool at a fixed address (the
 // promises point at it); a slot is reused once the routine has ended, `gen` telling the uses apart.
-struct RoutineState {
+struct alignas(32) RoutineState {  // aligned: the part read every frame never straddles two lines
     enum Flag : uint8_t { kRunning = 1, kStopped = 2, kFinished = 4, kDone = 8 };
     // --- read by the scheduler for every routine every frame ---
     uint8_t flags = 0;  // running: inside its step; stopped: during it; finished: the root returned
