@@ -53,5 +53,7 @@ struct AppFeature {
 AppFeature CoreFeature();
 AppFeature ProfileFeature();
 AppFeature AudioFeature();
+AppFeature DisplayFeature();
+AppFeature BattleFeature();
 
 }  // namespace morrowfen_app

@@ -22,7 +22,7 @@ using namespace morrowfen_app;
 
 std::atomic<bool> g_interrupted{false};
 
-std::vector<AppFeature> Features() { return {CoreFeature(), ProfileFeature(), AudioFeature()}; }
+std::vector<AppFeature> Features() { return {CoreFeature(), ProfileFeature(), AudioFeature(), DisplayFeature(), BattleFeature()}; }
 
 // Progress to stdout, problems to stderr.
 void InstallConsoleLog() {

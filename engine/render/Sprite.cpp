@@ -147,6 +147,14 @@ SpriteRef LoadSubSprite(std::string_view path, std::string_view name) {
 
 void ClearCache() { SheetCache().clear(); }
 
+SpriteRef LoadNamed(std::string_view name) {
+    const size_t hash = name.find('#');
+    if (hash == std::string_view::npos) return Load(name);
+    SpriteRef s = LoadSubSprite(name.substr(0, hash), name.substr(hash + 1));
+    if (!s) throw AssetError(std::string(name.substr(0, hash)), "no sprite named '" + std::string(name.substr(hash + 1)) + "'");
+    return s;
+}
+
 }  // namespace Sprites
 
 }  // namespace engine

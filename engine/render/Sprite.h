@@ -76,6 +76,8 @@ SpriteRef Load(std::string_view path);
 const std::vector<SpriteRef>& LoadAll(std::string_view path);
 // The first sprite of the sheet named `name`; nullptr when none has that name.
 SpriteRef LoadSubSprite(std::string_view path, std::string_view name);
+// A sprite as animation clips name it: "path", or "sheetPath#spriteName" for a sprite of a sheet.
+SpriteRef LoadNamed(std::string_view name);
 void ClearCache();
 }  // namespace Sprites
 

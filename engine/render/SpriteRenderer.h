@@ -2,6 +2,7 @@
 // stretch along local z, like a health bar seen on a turned model), tinted, flipped, optionally
 // nine-sliced to a size, ordered by depth then sorting order.
 #pragma once
+#include "engine/anim/IAnimatable.h"
 #include <glm/vec2.hpp>
 
 #include "engine/render/Renderer.h"
@@ -12,9 +13,14 @@ namespace engine {
 enum class SpritePlane { XY, ZY };
 enum class SpriteDrawMode { Simple, Sliced };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public IAnimatable {
 public:
     ENGINE_COMPONENT(SpriteRenderer)
+
+    // Driven by animation clips: colour and sprite tracks.
+    glm::vec4 GetAnimatedColor() const override { return color_; }
+    void SetAnimatedColor(const glm::vec4& c) override { color_ = c; }
+    void SetAnimatedSprite(const std::string& name) override { sprite_ = Sprites::LoadNamed(name); }
 
     const SpriteRef& sprite() const { return sprite_; }
     void SetSprite(SpriteRef s) { sprite_ = std::move(s); }

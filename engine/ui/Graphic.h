@@ -2,6 +2,7 @@
 // casts hit it (raycastTarget), and a mesh in the element's local units that the canvas pass
 // transforms to the screen. A separate tint (set by buttons' pressed feedback) multiplies the colour.
 #pragma once
+#include "engine/anim/IAnimatable.h"
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -52,8 +53,12 @@ struct UiDrawInfo {
     Rect rect;               // the element's box (filled in by Mesh)
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public IAnimatable {
 public:
+    // Driven by animation clips: colour tracks; sprite tracks where the graphic has a sprite.
+    glm::vec4 GetAnimatedColor() const override { return color_; }
+    void SetAnimatedColor(const glm::vec4& c) override { SetColor(c); }
+    void SetAnimatedSprite(const std::string& /*name*/) override {}
     const Color& color() const { return color_; }
     void SetColor(const Color& c);
     void SetAlpha(float a);

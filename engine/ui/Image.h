@@ -17,6 +17,7 @@ public:
 
     const SpriteRef& sprite() const { return sprite_; }
     void SetSprite(SpriteRef s);
+    void SetAnimatedSprite(const std::string& name) override { SetSprite(Sprites::LoadNamed(name)); }
     Type type() const { return type_; }
     void SetType(Type t);
     FillMethod fillMethod() const { return fillMethod_; }

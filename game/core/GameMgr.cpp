@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiComponents.h"
 #include "persistence/PrefsMgr.h"
 #include "services/AdsMgr.h"
 #include "services/IAPMgr.h"
@@ -74,6 +75,7 @@ void RegisterPrefabTypes() {
     engine::RegisterAnimComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterParticleComponents();
+    engine::RegisterUiComponents();
     RegisterFrameworkComponents();
     MyParticle::RegisterPrefabType();
     MySpawnParticle::RegisterPrefabType();

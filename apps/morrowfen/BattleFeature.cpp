@@ -1,0 +1,40 @@
+// `--battle L --autoplay`: the game starts as usual, then the bot plays campaign level L on the
+// player's side and the run ends a few seconds after a tower falls.
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "AppContext.h"
+#include "battle/AutoplayBattle.h"
+#include "engine/core/Log.h"
+
+namespace morrowfen_app {
+
+AppFeature BattleFeature() {
+    struct State {
+        int level = -1;
+        bool autoplay = false;
+    };
+    auto s = std::make_shared<State>();
+    AppFeature f;
+    f.addOptions = [s](CLI::App& app, AppContext&) {
+        auto* battle = app.add_option("--battle", s->level, "Play campaign level L (0 is level 1 on screen)")
+                           ->check(CLI::NonNegativeNumber);
+        app.add_flag("--autoplay", s->autoplay, "The bot plays the player's side")->needs(battle);
+    };
+    f.afterFrame = [s](AppContext& ctx) {
+        if (s->level < 0) return;
+        if (!s->autoplay) {
+            engine::LogError("--battle needs --autoplay until the battle screens exist");
+            ctx.exitCode = 2;
+            ctx.quit = true;
+            return;
+        }
+        if (Morrowfen::RunAutoplayBattle(s->level)) {
+            engine::LogInfo(Morrowfen::AutoplaySummary());
+            ctx.quit = true;
+        }
+    };
+    return f;
+}
+
+}  // namespace morrowfen_app
