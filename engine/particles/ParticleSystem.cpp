@@ -96,10 +96,21 @@ void ForSelfAndChildren(ParticleSystem& self, bool withChildren, F&& f) {
 }
 }  // namespace
 
+namespace {
+// Particles are looks, not rules: their seeds come from a stream of their own, one per world, so
+// adding or removing an effect never shifts the random draws a seeded battle makes, and every new
+// world replays its effects the same way.
+struct CosmeticRandom : WorldService {
+    explicit CosmeticRandom(World&) {}
+    Random random{0xC05E71Cull};
+};
+uint64_t CosmeticSeed() { return World::Current().Service<CosmeticRandom>().random.NextU64(); }
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(*this, withChildren, [](ParticleSystem& ps) {
         if (ps.emitting_) return;  // already playing: carries on
-        ps.rng_.Seed(ps.seed_ ? ps.seed_ : Random::Default().NextU64());
+        ps.rng_.Seed(ps.seed_ ? ps.seed_ : CosmeticSeed());
         ps.seeded_ = true;
         ps.delayLeft_ = std::max(0.f, ps.main.startDelay.Draw(ps.rng_));
         ps.cycleTime_ = 0.f;
@@ -127,7 +138,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Emit(int count) {
     if (!seeded_) {
-        rng_.Seed(seed_ ? seed_ : Random::Default().NextU64());
+        rng_.Seed(seed_ ? seed_ : CosmeticSeed());
         seeded_ = true;
     }
     Register();

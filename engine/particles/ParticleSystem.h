@@ -2,7 +2,8 @@
 // or sphere of `shape.radius`, and moves, fades and resizes its particles over their lifetime. It
 // simulates headless in the animation phase of the frame (scaled time unless `useUnscaledTime`) and
 // draws from its particle list through the renderer. Random draws come from the system's own
-// source, seeded from Random::Default() when it starts playing, so a seeded game replays exactly.
+// source, seeded from a cosmetic stream when it starts playing: effects never change the draws a
+// seeded game makes.
 //
 // Play() starts it (after `startDelay`), Stop() stops emitting and lets live particles finish
 // (StopEmittingAndClear removes them too), Clear() removes live particles. A non-looping system
@@ -126,7 +127,7 @@ public:
     // A particle's position in world space whatever the simulation space.
     glm::vec3 WorldPosition(const Particle& p) const;
 
-    // Fixes the random sequence (0 = seed from Random::Default() at each Play).
+    // Fixes the random sequence (0 = a new seed from the cosmetic stream at each Play).
     void SetRandomSeed(uint64_t seed) { seed_ = seed; }
 
     void OnEnable() override;

@@ -199,4 +199,14 @@ TEST(ParticlesReplay, SameSeedSameParticles) {
     EXPECT_EQ(a, b);
 }
 
+TEST(ParticlesReplay, EffectsLeaveTheGameRandomStreamAlone) {
+    auto nextDraw = [](bool withEffect) {
+        engine::Harness h(7, 0.02);
+        if (withEffect) Emitter("spark", nullptr, [](ParticleSystem&) {});
+        h.Step(10);
+        return engine::Random::Default().NextU64();
+    };
+    EXPECT_EQ(nextDraw(false), nextDraw(true)) << "a battle's draws must not depend on which effects play";
+}
+
 }  // namespace
