@@ -1,11 +1,66 @@
 #include "engine/time/Routine.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/scene/Component.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+
+namespace {
+// Coroutine frames in size classes of whole cache lines, carved from blocks and kept on per-thread
+// free lists once freed: the frames of many routines sit packed, each in as few lines as it needs.
+// Blocks are never given back; the pool stays as large as the most frames ever alive at once.
+// Under AddressSanitizer frames use the ordinary heap, so use after free is still caught.
+constexpr size_t kLine = 64;
+constexpr size_t kClasses = 8;  // 64 .. 512 bytes
+constexpr size_t kBlock = 16 * 1024;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* t_free[kClasses] = {};
+thread_local char* t_bump = nullptr;
+thread_local size_t t_left = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+void* NewFrame(size_t size) {
+    const size_t c = (size + kLine - 1) / kLine - 1;
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    if (FreeFrame* f = t_free[c]) {
+        t_free[c] = f->next;
+        return f;
+    }
+    const size_t bytes = (c + 1) * kLine;
+    if (t_left < bytes) {
+        t_bump = static_cast<char*>(::operator new(kBlock, std::align_val_t(kLine)));
+        t_left = kBlock;
+    }
+    void* p = t_bump;
+    t_bump += bytes;
+    t_left -= bytes;
+    return p;
+}
+
+void DeleteFrame(void* p, size_t size) noexcept {
+    const size_t c = (size + kLine - 1) / kLine - 1;
+    if (!kPooled || c >= kClasses) {
+        ::operator delete(p, size);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = t_free[c];
+    t_free[c] = f;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return NewFrame(size); }
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { DeleteFrame(p, size); }
 
 namespace {
 Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, double until = 0.0,

@@ -13,6 +13,7 @@
 // the world; a RoutineHandle stops one.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -68,6 +69,10 @@ public:
         RoutineState* state = nullptr;
         Handle parent{};
         std::exception_ptr error;
+
+        // Frames come from the routine frame pool (packed, cache-line aligned, reused).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
