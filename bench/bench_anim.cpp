@@ -3,6 +3,8 @@
 // by a plain loop (find the key, blend, write the part's transform), side by side in one run.
 #include <benchmark/benchmark.h>
 
+#include "BenchReport.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -91,36 +93,15 @@ void BM_PlainKeyframes(benchmark::State& state) {
     benchmark::DoNotOptimize(rigs.parts.data());
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianNs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                medianNs[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_PlainKeyframes)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
 BENCHMARK(BM_Animators)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto value = reporter.medianNs.find("BM_Animators");
-    const auto floor = reporter.medianNs.find("BM_PlainKeyframes");
-    if (value == reporter.medianNs.end() || floor == reporter.medianNs.end() || floor->second <= 0.0) {
-        std::printf("BENCH anim.animators value=0 unit=us floor=0 ratio=0 goal=<=%.1f miss\n", kGoal);
-        return 1;
-    }
-    const double ratio = value->second / floor->second;
-    std::printf("BENCH anim.animators value=%.1f unit=us floor=%.1f ratio=%.2f goal=<=%.1f %s\n", value->second / 1e3,
-                floor->second / 1e3, ratio, kGoal, ratio <= kGoal ? "pass" : "miss");
-    return 0;
+    bench::MedianReporter reporter;
+    bench::RunAll(argc, argv, reporter);
+    const double value = reporter.MedianNs("BM_Animators") / 1e3, floor = reporter.MedianNs("BM_PlainKeyframes") / 1e3;
+    bench::PrintBench("anim.animators", value, "us", floor, true, kGoal);
+    return floor > 0 ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 // world with a plain closest-hit (or all-hits) callback that filters by layer. And the throughput of
 // a whole battle that starts with 60 characters on the lane, in simulated seconds per wall second.
 #include <benchmark/benchmark.h>
+
+#include "BenchReport.h"
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -138,8 +140,6 @@ FrameCosts Measure(int characters, int frames, uint64_t seed) {
     return c;
 }
 
-std::map<std::string, double> g_median;
-std::map<std::string, double> g_extra;
 
 void BM_BattleFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -157,19 +157,6 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["rays_per_frame"] = static_cast<double>(total.rays) / static_cast<double>(total.frames);
     state.counters["on_lane"] = static_cast<double>(total.onLane) / static_cast<double>(total.frames);
 }
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median") {
-                g_median[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-                if (auto it = r.counters.find("rays_us"); it != r.counters.end())
-                    g_extra[r.benchmark_name() + ".rays_us"] = it->second;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 // Whole battles to a fallen tower, in simulated seconds per wall second; `characters` counts the
 // characters that took part, per battle.
@@ -204,26 +191,19 @@ int main(int argc, char** argv) {
     engine::SetLogSink([](engine::LogLevel l, std::string_view m) {
         if (l != engine::LogLevel::Info) std::fprintf(stderr, "%.*s\n", static_cast<int>(m.size()), m.data());
     });
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter;
+    bench::RunAll(argc, argv, reporter);
     int status = 0;
     std::printf("\n");
     for (int n : {60, 300}) {
-        const std::string name = "BM_BattleFrame/" + std::to_string(n) + "/iterations:1/repeats:7/manual_time";
-        const double value = g_median.count(name + "_median") ? g_median[name + "_median"] / 1e3 : 0.0;
-        const double floor = g_extra.count(name + "_median.rays_us") ? g_extra[name + "_median.rays_us"] : 0.0;
-        const double ratio = floor > 0 ? value / floor : 0.0;
-        const bool pass = floor > 0 && ratio <= kFrameGoal;
-        std::printf("BENCH battle.frame%d value=%.1f unit=us floor=%.1f ratio=%.2f goal=<=%.1f %s\n", n, value, floor, ratio,
-                    kFrameGoal, pass ? "pass" : "miss");
+        const std::string name = "BM_BattleFrame/" + std::to_string(n) + "/iterations:1/repeats:7/manual_time_median";
+        const double value = reporter.MedianNs(name) / 1e3, floor = reporter.Counter(name + ".rays_us");
+        bench::PrintBench(n == 60 ? "battle.frame60" : "battle.frame300", value, "us", floor, true, kFrameGoal);
         status |= floor > 0 ? 0 : 1;
     }
     double sim = 0, wall = 0, characters = 0;
     const double x = Throughput(CampaignBattle(), 20, sim, wall, characters);
-    std::printf("BENCH battle.throughput60 value=%.0f unit=x_real_time floor=1 ratio=%.0f goal=>=%.0f %s\n", x, x,
-                kThroughputGoal, x >= kThroughputGoal ? "pass" : "miss");
+    bench::PrintBench("battle.throughput60", x, "x_real_time", 1.0, false, kThroughputGoal, 0);
     std::printf("  (campaign level 9: %.0f characters per battle, %.0f s of battle in %.2f s)\n", characters, sim, wall);
     const double crowd = Throughput(Options(60), 5, sim, wall, characters);
     std::printf("  (60 characters on the lane at once, then the cards: %.0fx real time, %.0f characters per battle)\n",

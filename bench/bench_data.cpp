@@ -5,6 +5,8 @@
 //    alone (what a store without batching would do): the ratio shows why the store batches.
 #include <benchmark/benchmark.h>
 
+#include "BenchReport.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -106,24 +108,6 @@ void BM_WritesCommittedAlone(benchmark::State& state) {
     }
 }
 
-// Keeps the median of every benchmark while printing as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianUs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                medianUs[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-double Find(const MedianReporter& r, const char* name) {
-    const auto it = r.medianUs.find(name);
-    return it == r.medianUs.end() ? 0.0 : it->second;
-}
-
 }  // namespace
 
 BENCHMARK(BM_LineSplit)->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.05)->Unit(benchmark::kMicrosecond);
@@ -132,19 +116,12 @@ BENCHMARK(BM_FrameCommittedTogether)->Repetitions(5)->ReportAggregatesOnly(true)
 BENCHMARK(BM_WritesCommittedAlone)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double load = Find(reporter, "BM_LoadAllTables"), split = Find(reporter, "BM_LineSplit");
-    const double loadRatio = split > 0 ? load / split : 0;
-    std::printf("BENCH data.load_tables value=%.1f unit=us floor=%.1f ratio=%.2f goal=<=%.0f %s\n", load, split,
-                loadRatio, kLoadGoal, split > 0 && loadRatio <= kLoadGoal ? "pass" : "miss");
-
-    const double together = Find(reporter, "BM_FrameCommittedTogether"), alone = Find(reporter, "BM_WritesCommittedAlone");
-    const double batchRatio = alone > 0 ? together / alone : 0;
-    std::printf("BENCH settings.frame_of_100_writes value=%.1f unit=us floor=%.1f ratio=%.3f goal=<=%.1f %s\n", together,
-                alone, batchRatio, kBatchGoal, alone > 0 && batchRatio <= kBatchGoal ? "pass" : "miss");
+    bench::MedianReporter reporter;
+    bench::RunAll(argc, argv, reporter);
+    const double load = reporter.MedianNs("BM_LoadAllTables") / 1e3, split = reporter.MedianNs("BM_LineSplit") / 1e3;
+    bench::PrintBench("data.load_tables", load, "us", split, true, kLoadGoal);
+    const double together = reporter.MedianNs("BM_FrameCommittedTogether") / 1e3;
+    const double alone = reporter.MedianNs("BM_WritesCommittedAlone") / 1e3;
+    bench::PrintBench("settings.frame_of_100_writes", together, "us", alone, true, kBatchGoal, 3);
     return 0;
 }

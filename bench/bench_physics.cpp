@@ -5,6 +5,8 @@
 // filters by category) on an identical world. Rays with nothing moving, and moves interleaved with
 // rays (the battle's order: every ray after a move), are printed too, to see what the sync costs.
 #include <benchmark/benchmark.h>
+
+#include "BenchReport.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -172,18 +174,6 @@ void BM_OurRaysInterleaved(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianNs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                medianNs[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_RawBox2DRays)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
@@ -192,18 +182,9 @@ BENCHMARK(BM_OurRaysStill)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(
 BENCHMARK(BM_OurRaysInterleaved)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto value = reporter.medianNs.find("BM_OurRays");
-    const auto floor = reporter.medianNs.find("BM_RawBox2DRays");
-    if (value == reporter.medianNs.end() || floor == reporter.medianNs.end() || floor->second <= 0.0) {
-        std::printf("BENCH physics.rays value=0 unit=us floor=0 ratio=0 goal=<=%.1f miss\n", kGoal);
-        return 1;
-    }
-    const double ratio = value->second / floor->second;
-    std::printf("BENCH physics.rays value=%.1f unit=us floor=%.1f ratio=%.2f goal=<=%.1f %s\n", value->second / 1e3,
-                floor->second / 1e3, ratio, kGoal, ratio <= kGoal ? "pass" : "miss");
-    return 0;
+    bench::MedianReporter reporter;
+    bench::RunAll(argc, argv, reporter);
+    const double value = reporter.MedianNs("BM_OurRays") / 1e3, floor = reporter.MedianNs("BM_RawBox2DRays") / 1e3;
+    bench::PrintBench("physics.rays", value, "us", floor, true, kGoal);
+    return floor > 0 ? 0 : 1;
 }
