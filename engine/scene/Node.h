@@ -188,8 +188,9 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 
-    glm::vec3 localPosition_{0.f};
-    mutable bool dirty_ = true;  // beside the position: a move touches one place of the node
+    // Aligned so that a move (position and dirty flag) always stays within one cache line.
+    alignas(16) glm::vec3 localPosition_{0.f};
+    mutable bool dirty_ = true;
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};

@@ -160,9 +160,13 @@ Sequence Store::SequenceHandle(uint32_t index) { return Sequence(weak_from_this(
 // --- frame update ---------------------------------------------------------------------------------
 
 namespace {
+// The default ease (OutQuad), as EaseInside computes it.
+static_assert(kDefaultEase == Ease::OutQuad);
+[[gnu::always_inline]] inline float DefaultEase(float t) { return 1.f - (1.f - t) * (1.f - t); }
+
 // The ease of a running tween; the default one is decided without the table.
 [[gnu::always_inline]] inline float FastEase(Ease ease, float t) {
-    if (ease == kDefaultEase) return 1.f - (1.f - t) * (1.f - t);
+    if (ease == kDefaultEase) return DefaultEase(t);
     return ease_detail::EaseInside(ease, t);
 }
 }  // namespace
@@ -174,6 +178,8 @@ void Store::Update() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float fastDt[2] = {sdt > 0.f ? sdt : nan, udt > 0.f ? udt : nan};
     const uint64_t frame = Time::frameCount();
+    // A running local move with the default ease and no callbacks: the most common tween of all.
+    const uint32_t plainMove = HeadWord(true, Kind::LocalPos, kDefaultEase, false);
     ++depth_;
     const size_t n = slots_.size();  // tweens made during this update start next frame
     Slot* first = slots_.data();
@@ -195,8 +201,13 @@ void Store::Update() {
             const float el = s.elapsed + fastDt[s.unscaled];
             if (el < s.end) {
                 s.elapsed = el;
-                const float e = FastEase(s.ease, s.tBase + el * s.tScale);
-                if (s.kind == Kind::LocalPos) [[likely]] {
+                const float t = s.tBase + el * s.tScale;
+                if (HeadWord(s) == plainMove) [[likely]] {
+                    s.node->SetLocalPosition(s.base + s.delta * DefaultEase(t));
+                    continue;
+                }
+                const float e = FastEase(s.ease, t);
+                if (s.kind == Kind::LocalPos) {
                     s.node->SetLocalPosition(s.base + s.delta * e);
                 } else {
                     switch (s.kind) {

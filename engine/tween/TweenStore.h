@@ -6,9 +6,12 @@
 // node properties are applied through a switch, so a plain move costs no std::function call per frame.
 // Slots are freed only after the update, so a callback may kill or create tweens (its own included).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -70,11 +73,12 @@ inline constexpr bool kNoLifetime = true;
 struct alignas(64) Slot {
     // --- read by the fast path of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
+    // The first four bytes are also read as one word (HeadWord) to spot the most common tween.
     bool fast = false;
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
-    bool unscaled = false;
     bool hasCold = false;  // `cold` is set
+    bool unscaled = false;
     float elapsed = 0.f;  // into the current loop
     float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
     float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
@@ -110,6 +114,23 @@ struct alignas(64) Slot {
         aliveFlag = alive ? alive.get() : &kNoLifetime;
     }
 };
+
+static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
+              offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3);
+
+// fast, kind, ease and hasCold of a slot as one word.
+inline uint32_t HeadWord(const Slot& s) {
+    uint32_t w;
+    std::memcpy(&w, &s, sizeof w);
+    return w;
+}
+inline uint32_t HeadWord(bool fast, Kind kind, Ease ease, bool hasCold) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind), static_cast<uint8_t>(ease),
+                              static_cast<uint8_t>(hasCold)};
+    uint32_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
 
 class Store : public std::enable_shared_from_this<Store> {
 public:
