@@ -67,7 +67,6 @@ Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, double until 
                           std::function<bool()> pred = {}) {
     RoutineState& s = *p.state;
     s.wait = kind;
-    s.waitFrame = Time::frameCount();
     s.until = until;
     s.pred = std::move(pred);
     return {};
@@ -150,14 +149,13 @@ RoutineHandle Scheduler::Start(Routine r, Component* owner) {
     s.root = s.leaf = h;
     s.flags = 0;
     s.wait = WaitKind::None;
-    s.waitFrame = 0;
     h.promise().state = &s;
     s.owner = owner;
     if (owner) ++owner->routineCount_;
     entries_.push_back(&s);
     ++live_;
     RoutineHandle handle(self_, &s, s.gen);
-    Resume(s);
+    Resume(s, Time::frameCount());
     return handle;
 }
 
@@ -185,10 +183,11 @@ namespace {
 }
 }  // namespace
 
-// Every wait records itself in await_transform (or the routine ends), so nothing of the last wait
-// needs clearing before the step runs.
-inline void Scheduler::Resume(RoutineState& s) {
+// A step ends in a wait (recorded by await_transform, NextFrame by default) or with the routine.
+inline void Scheduler::Resume(RoutineState& s, uint64_t frame) {
     s.flags = RoutineState::kRunning;  // neither done nor stopped: only those are resumed
+    s.wait = WaitKind::NextFrame;  // unless the step ends in another wait
+    s.waitFrame = frame;
     s.leaf.resume();
     if (s.flags == RoutineState::kRunning) [[likely]] {
         s.flags = 0;
@@ -220,10 +219,10 @@ void Scheduler::Tick() {
         if ((s.flags & (RoutineState::kDone | RoutineState::kRunning)) || frame <= s.waitFrame) continue;
         // Waiting for the next frame is by far the most common case: decided here without a call.
         if (s.wait == WaitKind::NextFrame) {
-            Resume(s);
+            Resume(s, frame);
         } else if (Ready(s)) {
             if (s.pred) s.pred = nullptr;
-            Resume(s);
+            Resume(s, frame);
         }
     }
     if (anyDone_) FreeEnded();

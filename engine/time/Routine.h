@@ -122,7 +122,7 @@ struct alignas(32) RoutineState {  // aligned: the part read every frame never s
     uint8_t flags = 0;  // running: inside its step; stopped: during it; finished: the root returned
     WaitKind wait = WaitKind::None;
     uint32_t gen = 0;
-    uint64_t waitFrame = 0;  // frame in which the wait began: resumption needs a later frame
+    uint64_t waitFrame = 0;  // frame of the last step, in which the wait began: resumption needs a later one
     Routine::Handle leaf{};  // the innermost frame, the one that waits
     // --- the rest ---
     Routine::Handle root{};
@@ -133,15 +133,12 @@ struct alignas(32) RoutineState {  // aligned: the part read every frame never s
     bool stopped() const { return flags & kStopped; }
 };
 
-inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    state->wait = WaitKind::NextFrame;
-    state->waitFrame = Time::frameCount();
-    return {};
-}
+// The scheduler starts every step as a wait for the next frame that begins in the step's frame, so
+// this wait records nothing; the others record what they wait for.
+inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return {}; }
 
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds w) {
     state->wait = WaitKind::Seconds;
-    state->waitFrame = Time::frameCount();
     state->until = Time::timeAsDouble() + w.seconds;
     return {};
 }
@@ -185,7 +182,7 @@ public:
     static Scheduler& Main();
 
 private:
-    void Resume(RoutineState& s);
+    void Resume(RoutineState& s, uint64_t frame);
     bool Ready(const RoutineState& s) const;
     RoutineState& Allocate();
     void FreeEnded();
