@@ -353,7 +353,7 @@ GalleryScene BuildGallery(World& world) {
     ground->SetLocalPosition({0.f, -0.55f, 0.02f});
     auto* gsr = ground->AddComponent<SpriteRenderer>();
     gsr->SetSprite(S("ground"));
-    ground->SetLocalScale({1.2f, 1.f, 1.f});
+    ground->SetLocalScale({0.75f, 1.f, 1.f});  // fits inside the panel frame at 16:9 and 4:3
     gsr->SetSortingOrder(-10);
     Node* hero = Node::Create("hero", lane);
     hero->SetLocalPosition({-0.85f, -0.75f, 0.f});
