@@ -9,7 +9,10 @@
 #include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
 #include "data/GameDataMgr.h"
+#include "core/GameConfig.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -43,6 +46,20 @@ GamePlayMgr* Battlefield(GameMgr& root) {
     return root.gameplayMgr;
 }
 
+// The battle pose of the single camera, as the battle state of the scene flow sets it: the visible
+// width stays about 24.8 world units whatever the screen's shape.
+void PoseBattleCamera(GameMgr& root) {
+    engine::Camera* cam = root.mainCamera ? root.mainCamera : engine::Camera::main();
+    if (!cam) return;
+    float aspect = StaticVariable::screenHeight > 0.f ? StaticVariable::screenWidth / StaticVariable::screenHeight : 0.f;
+    if (aspect <= 0.f && engine::Screen::height() > 0)
+        aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    if (aspect <= 0.f) aspect = 16.f / 9.f;
+    cam->node()->SetPosition(GameConfig::CamPosGameplay);
+    cam->node()->SetEulerAngles(GameConfig::CamRotGameplay);
+    cam->orthographicSize = 12.400001f / aspect;
+}
+
 std::string TeamText(const DataTeamSave& team) {
     std::string out;
     for (const auto& s : team.slots)
@@ -61,6 +78,7 @@ void Begin(const AutoplayOptions& o) {
     if (!StaticVariable::isInBattle) {
         // The scene flow has no battle state yet: enter the battle directly.
         StaticVariable::isInBattle = true;
+        PoseBattleCamera(root);
         gm->node()->SetActive(true);
         gm->EnterGame(false);
     }

@@ -20,6 +20,7 @@
 #include "battle/roster/ThunderDragonController.h"
 #include "battle/roster/WukongController.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 
 namespace Morrowfen::battle {
 
@@ -61,6 +62,9 @@ void ReadProjectile(BaseProjectile& p, JsonView& v, PrefabContext&) { v.Get("hit
 }  // namespace
 
 void RegisterBattleComponents() {
+    // The templates carry their look (sprites, world text) next to the rules; registering again only
+    // replaces each entry with the same reader, so the game root's earlier registration is kept.
+    engine::RegisterUiComponents();
     Character<BaseCharacter>("BaseCharacter");
     Character<Caveman1Controller>("Caveman1Controller");
     Character<Caveman2Controller>("Caveman2Controller");
