@@ -44,6 +44,7 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
+    ++freedCount_;
     // Children and components go with their node; lifecycle callbacks were delivered by Destroy.
     components_.clear();
     children_.clear();

@@ -101,6 +101,9 @@ public:
     // Grows whenever any node's transform, parent or layer changes: lets caches of many nodes (the
     // physics world) skip a check of every node when nothing moved.
     static uint64_t changeEpoch() { return changeEpoch_; }
+    // Grows whenever a node is freed: lets holders of many node pointers (the tweens) skip checking
+    // each node's lifetime when none was freed since they last looked.
+    static uint64_t freedCount() { return freedCount_; }
 
     // --- components ---
     template <class T, class... A>
@@ -196,6 +199,7 @@ private:
     mutable glm::mat4 world_{1.f};
     mutable uint64_t version_ = 0;
     static inline uint64_t changeEpoch_ = 0;
+    static inline uint64_t freedCount_ = 0;
 };
 
 template <class F>

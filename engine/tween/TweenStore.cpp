@@ -180,20 +180,28 @@ void Store::Update() {
     const uint64_t frame = Time::frameCount();
     // A running local move with the default ease and no callbacks: the most common tween of all.
     const uint32_t plainMove = HeadWord(true, Kind::LocalPos, kDefaultEase, false);
+    // A plain move's node is known alive while no node was freed since the last update began (every
+    // tween became fast after a check of its target). Checked again after every call out of the loop.
+    const uint64_t freedAtStart = Node::freedCount();
+    bool nodesFreed = freedAtStart != seenFreed_;
+    seenFreed_ = freedAtStart;
     ++depth_;
     const size_t n = slots_.size();  // tweens made during this update start next frame
     Slot* first = slots_.data();
-    // After a call that may have run callbacks (which may make tweens): the array may have moved.
+    // After a call that may have run callbacks (which may make tweens or free nodes): the array may
+    // have moved.
     auto reload = [&](Slot*& at) {
         const size_t k = static_cast<size_t>(at - first);
         first = slots_.data();
         at = first + k;
+        nodesFreed = nodesFreed || Node::freedCount() != freedAtStart;
     };
     for (Slot* p = first; p != first + n; ++p) {
         Slot& s = *p;
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
         if (s.fast) {  // the common case: no call but the node's setter
-            if (!*s.aliveFlag) [[unlikely]] {
+            const bool plain = HeadWord(s) == plainMove;
+            if ((!plain || nodesFreed) && !*s.aliveFlag) [[unlikely]] {
                 Finish(i(), false);
                 reload(p);
                 continue;
@@ -202,7 +210,7 @@ void Store::Update() {
             if (el < s.end) {
                 s.elapsed = el;
                 const float t = s.tBase + el * s.tScale;
-                if (HeadWord(s) == plainMove) [[likely]] {
+                if (plain) [[likely]] {
                     s.node->SetLocalPosition(s.base + s.delta * DefaultEase(t));
                     continue;
                 }

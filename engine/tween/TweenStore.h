@@ -179,6 +179,7 @@ private:
     std::vector<uint32_t> free_;
     int depth_ = 0;
     bool anyDead_ = false;
+    uint64_t seenFreed_ = ~uint64_t{0};  // Node::freedCount() when the last update began
 };
 
 // The per-world owner of the store; its system runs the store in Phase::Tweens.
