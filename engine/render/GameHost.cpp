@@ -48,6 +48,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         // No display, no sound card: SDL's offscreen video and dummy audio.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Pixels come from SDL's own software renderer: no GL driver is loaded at all (faster to
+        // start, and nothing of a system GL stack stays behind in leak checks).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

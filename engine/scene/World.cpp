@@ -171,9 +171,9 @@ Node* World::FindRoot(std::string_view name) const {
 
 // --- instantiate ------------------------------------------------------------------------------
 
-Node* World::CloneTree(const Node& src, CloneMap& map, std::vector<Component*>& copies) {
-    Node* n = new Node(src.name_);
-    map.Add(&src, n);
+std::unique_ptr<Node> World::CloneTree(const Node& src, CloneMap& map, std::vector<Component*>& copies) {
+    std::unique_ptr<Node> n(new Node(src.name_));  // owned at once: a copy that fails halfway frees itself
+    map.Add(&src, n.get());
     n->layer_ = src.layer_;
     n->activeSelf_ = src.activeSelf_;
     n->localPosition_ = src.localPosition_;
@@ -185,16 +185,16 @@ Node* World::CloneTree(const Node& src, CloneMap& map, std::vector<Component*>& 
         if (!copy)
             throw std::logic_error(std::string("Instantiate: component ") + c->TypeName() + " on '" + src.name_ +
                                    "' cannot be copied (missing ENGINE_COMPONENT)");
-        copy->node_ = n;
+        copy->node_ = n.get();
         map.Add(c.get(), copy.get());
         copies.push_back(copy.get());
         n->components_.push_back(std::move(copy));
     }
     for (auto& ch : src.children_) {
         if (ch->destroyed_) continue;
-        Node* cc = CloneTree(*ch, map, copies);
-        cc->parent_ = n;
-        n->children_.emplace_back(cc);
+        std::unique_ptr<Node> cc = CloneTree(*ch, map, copies);
+        cc->parent_ = n.get();
+        n->children_.push_back(std::move(cc));
     }
     return n;
 }
@@ -202,7 +202,7 @@ Node* World::CloneTree(const Node& src, CloneMap& map, std::vector<Component*>& 
 Node* World::Instantiate(const Node& original, Node* parent) {
     CloneMap map;
     std::vector<Component*> copies;
-    std::unique_ptr<Node> copy(CloneTree(original, map, copies));
+    std::unique_ptr<Node> copy = CloneTree(original, map, copies);
     for (Component* c : copies) c->RemapReferences(map);
     Node* raw = copy.get();
     if (parent)
@@ -216,7 +216,7 @@ Node* World::Instantiate(const Node& original, const glm::vec3& position, const 
     // Placed before activation so that Awake and OnEnable see the final pose.
     CloneMap map;
     std::vector<Component*> copies;
-    std::unique_ptr<Node> copy(CloneTree(original, map, copies));
+    std::unique_ptr<Node> copy = CloneTree(original, map, copies);
     for (Component* c : copies) c->RemapReferences(map);
     Node* raw = copy.get();
     const bool wasActive = raw->activeSelf_;

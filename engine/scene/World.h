@@ -107,7 +107,7 @@ private:
     void RunUpdates(bool late);
     void DestroyNow(Node* node);
     void DeliverDestroy(Node* node);
-    static Node* CloneTree(const Node& src, CloneMap& map, std::vector<Component*>& copies);
+    static std::unique_ptr<Node> CloneTree(const Node& src, CloneMap& map, std::vector<Component*>& copies);
 
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Node>> roots_;
