@@ -22,8 +22,10 @@ run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD)/apps/morrowfen/morrowfen $(ARGS); \
 	else \
-		echo "no display: running the headless demo"; \
-		$(BUILD)/apps/morrowfen/morrowfen --headless --frames 600 $(ARGS); \
+		echo "no display: the bot plays campaign level 1 headless; screenshots go to $(BUILD)/demo"; \
+		$(BUILD)/apps/morrowfen/morrowfen --headless --battle 0 --autoplay \
+			--screenshot-dir $(BUILD)/demo --screenshot-every 5 --screenshot-at-exit \
+			--profile-dir $(BUILD)/demo/profile $(ARGS); \
 	fi
 
 test: build
