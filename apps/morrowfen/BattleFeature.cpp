@@ -29,10 +29,7 @@ AppFeature BattleFeature() {
             ctx.quit = true;
             return;
         }
-        if (Morrowfen::RunAutoplayBattle(s->level)) {
-            engine::LogInfo(Morrowfen::AutoplaySummary());
-            ctx.quit = true;
-        }
+        if (Morrowfen::RunAutoplayBattle(s->level)) ctx.quit = true;  // the battle logs its own outcome
     };
     return f;
 }
