@@ -1,6 +1,7 @@
 #include "engine/time/Routine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "engine/scene/Component.h"
@@ -68,7 +69,7 @@ Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, double until 
     RoutineState& s = *p.state;
     s.wait = kind;
     s.until = until;
-    s.pred = std::move(pred);
+    ColdOf(s).pred = std::move(pred);
     return {};
 }
 }  // namespace
@@ -122,20 +123,33 @@ void RoutineHandle::Stop() {
     if (RoutineState* s = Live(&owner)) owner->Stop(*s);
 }
 
+// A block of the state pool: the states packed together, the rest of each routine beside them. Blocks
+// are aligned to their size, so a state finds its block, and its rest, from its own address.
+struct alignas(8192) RoutineChunk {
+    static constexpr size_t kCount = 64;
+    RoutineState hot[kCount];
+    RoutineCold cold[kCount];
+};
+static_assert(sizeof(RoutineChunk) == 8192);
+
+RoutineCold& ColdOf(RoutineState& s) {
+    auto* chunk = reinterpret_cast<RoutineChunk*>(reinterpret_cast<uintptr_t>(&s) & ~uintptr_t{alignof(RoutineChunk) - 1});
+    return chunk->cold[&s - chunk->hot];
+}
+
 Scheduler::Scheduler() : self_(std::make_shared<Scheduler*>(this)) {}
 
 Scheduler::~Scheduler() {
     self_.reset();  // handles read as ended from here on
     for (RoutineState* s : entries_)
-        if (s->root) s->root.destroy();  // destroys nested frames too: they live in the awaiting frames
+        if (auto root = ColdOf(*s).root) root.destroy();  // nested frames live in the awaiting frames
 }
 
 RoutineState& Scheduler::Allocate() {
     if (free_.empty()) {
-        constexpr size_t kChunk = 64;  // states stay put: promises point at them
-        chunks_.push_back(std::make_unique<RoutineState[]>(kChunk));
-        RoutineState* chunk = chunks_.back().get();
-        for (size_t k = kChunk; k-- > 0;) free_.push_back(&chunk[k]);
+        chunks_.push_back(std::make_unique<RoutineChunk>());  // states stay put: promises point at them
+        RoutineChunk& chunk = *chunks_.back();
+        for (size_t k = RoutineChunk::kCount; k-- > 0;) free_.push_back(&chunk.hot[k]);
     }
     RoutineState* s = free_.back();
     free_.pop_back();
@@ -146,11 +160,12 @@ RoutineHandle Scheduler::Start(Routine r, Component* owner) {
     const Routine::Handle h = r.Release();
     if (!h) return {};
     RoutineState& s = Allocate();
-    s.root = s.leaf = h;
+    RoutineCold& cold = ColdOf(s);
+    cold.root = s.leaf = h;
     s.flags = 0;
     s.wait = WaitKind::None;
     h.promise().state = &s;
-    s.owner = owner;
+    cold.owner = owner;
     if (owner) ++owner->routineCount_;
     entries_.push_back(&s);
     ++live_;
@@ -166,8 +181,8 @@ bool Scheduler::Ready(const RoutineState& s) const {
         case WaitKind::NextFrame: return true;
         case WaitKind::Seconds: return Time::timeAsDouble() + kEpsilon >= s.until;
         case WaitKind::RealSeconds: return Time::realtimeSinceStartup() + kEpsilon >= s.until;
-        case WaitKind::Until: return s.pred();
-        case WaitKind::While: return !s.pred();
+        case WaitKind::Until: return ColdOf(const_cast<RoutineState&>(s)).pred();
+        case WaitKind::While: return !ColdOf(const_cast<RoutineState&>(s)).pred();
     }
     return true;
 }
@@ -176,7 +191,7 @@ namespace {
 // A routine that ended, or was stopped during its step: dropped, its error passed on.
 [[gnu::noinline]] void EndStep(Scheduler& scheduler, RoutineState& s) {
     const bool finished = s.flags & RoutineState::kFinished;
-    std::exception_ptr error = finished ? s.root.promise().error : nullptr;
+    std::exception_ptr error = finished ? ColdOf(s).root.promise().error : nullptr;
     s.flags &= static_cast<uint8_t>(~RoutineState::kStopped);
     scheduler.Stop(s);
     if (error) std::rethrow_exception(error);
@@ -204,9 +219,10 @@ void Scheduler::Stop(RoutineState& s) {
         return;
     }
     s.flags |= RoutineState::kDone;
-    if (s.owner) --s.owner->routineCount_;
-    s.owner = nullptr;
-    s.pred = nullptr;
+    RoutineCold& cold = ColdOf(s);
+    if (cold.owner) --cold.owner->routineCount_;
+    cold.owner = nullptr;
+    cold.pred = nullptr;
     --live_;
     anyDone_ = true;
 }
@@ -221,7 +237,7 @@ void Scheduler::Tick() {
         if (s.wait == WaitKind::NextFrame) {
             Resume(s, frame);
         } else if (Ready(s)) {
-            if (s.pred) s.pred = nullptr;
+            if (auto& pred = ColdOf(s).pred) pred = nullptr;
             Resume(s, frame);
         }
     }
@@ -239,7 +255,7 @@ void Scheduler::FreeEnded() {
     // Frames are destroyed only now, with the list consistent: their locals' destructors may start or
     // stop routines.
     for (RoutineState* s : ended) {
-        const Routine::Handle root = std::exchange(s->root, {});
+        const Routine::Handle root = std::exchange(ColdOf(*s).root, {});
         s->leaf = {};
         ++s->gen;
         if (root) root.destroy();
@@ -250,7 +266,7 @@ void Scheduler::FreeEnded() {
 void Scheduler::StopAllOwnedBy(const Component* owner) {
     if (!owner || owner->routineCount_ == 0) return;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i]->owner == owner) Stop(*entries_[i]);
+        if (ColdOf(*entries_[i]).owner == owner) Stop(*entries_[i]);
 }
 
 void Scheduler::StopAll() {

@@ -114,24 +114,28 @@ private:
     Handle h_;
 };
 
-// One started routine and what it waits for. Lives in the scheduler's pool at a fixed address (the
-// promises point at it); a slot is reused once the routine has ended, `gen` telling the uses apart.
-struct alignas(32) RoutineState {  // aligned: the part read every frame never straddles two lines
+// One started routine and what it waits for: the part read or written every step. Lives in the
+// scheduler's pool at a fixed address (the promises point at it), packed beside the other routines'
+// states; the rest of the routine (RoutineCold) sits in the same pool block, apart. A slot is reused
+// once the routine has ended, `gen` telling the uses apart.
+struct alignas(32) RoutineState {
     enum Flag : uint8_t { kRunning = 1, kStopped = 2, kFinished = 4, kDone = 8 };
-    // --- read by the scheduler for every routine every frame ---
     uint8_t flags = 0;  // running: inside its step; stopped: during it; finished: the root returned
     WaitKind wait = WaitKind::None;
     uint32_t gen = 0;
     uint64_t waitFrame = 0;  // frame of the last step, in which the wait began: resumption needs a later one
     Routine::Handle leaf{};  // the innermost frame, the one that waits
-    // --- the rest ---
-    Routine::Handle root{};
-    Component* owner = nullptr;
     double until = 0.0;
-    std::function<bool()> pred;
     bool done() const { return flags & kDone; }
     bool stopped() const { return flags & kStopped; }
 };
+
+struct RoutineCold {
+    Routine::Handle root{};
+    Component* owner = nullptr;
+    std::function<bool()> pred;
+};
+RoutineCold& ColdOf(RoutineState& s);
 
 // The scheduler starts every step as a wait for the next frame that begins in the step's frame, so
 // this wait records nothing; the others record what they wait for.
@@ -187,7 +191,7 @@ private:
     RoutineState& Allocate();
     void FreeEnded();
     std::vector<RoutineState*> entries_;  // in start order
-    std::vector<std::unique_ptr<RoutineState[]>> chunks_;
+    std::vector<std::unique_ptr<struct RoutineChunk>> chunks_;
     std::vector<RoutineState*> free_;
     std::shared_ptr<Scheduler*> self_;  // what handles watch
     size_t live_ = 0;
