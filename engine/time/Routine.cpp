@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "engine/scene/Component.h"
@@ -227,16 +228,35 @@ void Scheduler::Stop(RoutineState& s) {
     anyDone_ = true;
 }
 
+namespace {
+// flags and wait of a state as one word.
+uint16_t HeadWord(const RoutineState& s) {
+    uint16_t w;
+    std::memcpy(&w, &s, sizeof w);
+    return w;
+}
+uint16_t HeadWord(uint8_t flags, WaitKind wait) {
+    const uint8_t bytes[2] = {flags, static_cast<uint8_t>(wait)};
+    uint16_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
+}  // namespace
+
 void Scheduler::Tick() {
     const size_t n = entries_.size();
     const uint64_t frame = Time::frameCount();
+    // Idle and waiting for the next frame: by far the most common case, told by one compare.
+    const uint16_t idleNextFrame = HeadWord(0, WaitKind::NextFrame);
     for (size_t i = 0; i < n; ++i) {
         RoutineState& s = *entries_[i];
-        if ((s.flags & (RoutineState::kDone | RoutineState::kRunning)) || frame <= s.waitFrame) continue;
-        // Waiting for the next frame is by far the most common case: decided here without a call.
-        if (s.wait == WaitKind::NextFrame) {
+        const bool nextFrame = HeadWord(s) == idleNextFrame;
+        if (nextFrame && frame > s.waitFrame) [[likely]] {
             Resume(s, frame);
-        } else if (Ready(s)) {
+            continue;
+        }
+        if ((s.flags & (RoutineState::kDone | RoutineState::kRunning)) || frame <= s.waitFrame || nextFrame) continue;
+        if (Ready(s)) {
             if (auto& pred = ColdOf(s).pred) pred = nullptr;
             Resume(s, frame);
         }

@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,9 @@ struct alignas(32) RoutineState {
     bool done() const { return flags & kDone; }
     bool stopped() const { return flags & kStopped; }
 };
+
+static_assert(std::is_standard_layout_v<RoutineState> && offsetof(RoutineState, flags) == 0 &&
+              offsetof(RoutineState, wait) == 1);
 
 struct RoutineCold {
     Routine::Handle root{};
