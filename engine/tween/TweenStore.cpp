@@ -199,8 +199,8 @@ void Store::Update() {
     for (Slot* p = first; p != first + n; ++p) {
         Slot& s = *p;
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
-        if (s.fast) {  // the common case: no call but the node's setter
-            const bool plain = HeadWord(s) == plainMove;
+        const bool plain = HeadWord(s) == plainMove;  // (implies fast)
+        if (plain || s.fast) {  // the common case: no call but the node's setter
             if ((!plain || nodesFreed) && !*s.aliveFlag) [[unlikely]] {
                 Finish(i(), false);
                 reload(p);
