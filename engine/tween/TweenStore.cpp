@@ -178,8 +178,9 @@ void Store::Update() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float fastDt[2] = {sdt > 0.f ? sdt : nan, udt > 0.f ? udt : nan};
     const uint64_t frame = Time::frameCount();
-    // A running local move with the default ease and no callbacks: the most common tween of all.
-    const uint32_t plainMove = HeadWord(true, Kind::LocalPos, kDefaultEase, false);
+    // A running local move in scaled time with the default ease and no callbacks: the most common
+    // tween of all.
+    const uint64_t plainMove = HeadWord(true, Kind::LocalPos, kDefaultEase, false, false);
     // A plain move's node is known alive while no node was freed since the last update began (every
     // tween became fast after a check of its target). Checked again after every call out of the loop.
     const uint64_t freedAtStart = Node::freedCount();
@@ -206,7 +207,7 @@ void Store::Update() {
                 reload(p);
                 continue;
             }
-            const float el = s.elapsed + fastDt[s.unscaled];
+            const float el = s.elapsed + (plain ? fastDt[0] : fastDt[s.unscaled]);
             if (el < s.end) {
                 s.elapsed = el;
                 const float t = s.tBase + el * s.tScale;

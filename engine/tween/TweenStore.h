@@ -73,12 +73,13 @@ inline constexpr bool kNoLifetime = true;
 struct alignas(64) Slot {
     // --- read by the fast path of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
-    // The first four bytes are also read as one word (HeadWord) to spot the most common tween.
+    // The first eight bytes are also read as one word (HeadWord) to spot the most common tween.
     bool fast = false;
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
     bool hasCold = false;  // `cold` is set
     bool unscaled = false;
+    uint8_t headPad[3] = {};  // part of the word: always zero
     float elapsed = 0.f;  // into the current loop
     float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
     float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
@@ -116,18 +117,19 @@ struct alignas(64) Slot {
 };
 
 static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
-              offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3);
+              offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3 && offsetof(Slot, unscaled) == 4 &&
+              offsetof(Slot, headPad) == 5 && offsetof(Slot, elapsed) == 8);
 
-// fast, kind, ease and hasCold of a slot as one word.
-inline uint32_t HeadWord(const Slot& s) {
-    uint32_t w;
+// fast, kind, ease, hasCold and unscaled of a slot as one word.
+inline uint64_t HeadWord(const Slot& s) {
+    uint64_t w;
     std::memcpy(&w, &s, sizeof w);
     return w;
 }
-inline uint32_t HeadWord(bool fast, Kind kind, Ease ease, bool hasCold) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind), static_cast<uint8_t>(ease),
-                              static_cast<uint8_t>(hasCold)};
-    uint32_t w;
+inline uint64_t HeadWord(bool fast, Kind kind, Ease ease, bool hasCold, bool unscaled) {
+    const uint8_t bytes[8] = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind), static_cast<uint8_t>(ease),
+                              static_cast<uint8_t>(hasCold), static_cast<uint8_t>(unscaled), 0, 0, 0};
+    uint64_t w;
     std::memcpy(&w, bytes, sizeof w);
     return w;
 }
