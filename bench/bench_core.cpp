@@ -3,6 +3,8 @@
 // Routines-only and tweens-only frames are printed too, to see where the time goes.
 #include <benchmark/benchmark.h>
 
+#include "BenchReport.h"
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -74,20 +76,6 @@ void BM_StdFunctionLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(counters.data());
 }
 
-// Keeps the median of every benchmark while printing as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes: the BENCH line starts its line
-    std::map<std::string, double> medianNs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                medianNs[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_StdFunctionLoop)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
@@ -97,18 +85,9 @@ BENCHMARK(BM_FrameTweens)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0
 BENCHMARK(BM_FrameEmpty)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto value = reporter.medianNs.find("BM_FrameRoutinesTweens");
-    const auto floor = reporter.medianNs.find("BM_StdFunctionLoop");
-    if (value == reporter.medianNs.end() || floor == reporter.medianNs.end() || floor->second <= 0.0) {
-        std::printf("BENCH core.routines_tweens value=0 unit=ns floor=0 ratio=0 goal=<=%.0f miss\n", kGoal);
-        return 1;
-    }
-    const double ratio = value->second / floor->second;
-    std::printf("BENCH core.routines_tweens value=%.1f unit=ns floor=%.1f ratio=%.2f goal=<=%.0f %s\n", value->second,
-                floor->second, ratio, kGoal, ratio <= kGoal ? "pass" : "miss");
-    return 0;
+    bench::MedianReporter reporter;
+    bench::RunAll(argc, argv, reporter);
+    const double value = reporter.MedianNs("BM_FrameRoutinesTweens"), floor = reporter.MedianNs("BM_StdFunctionLoop");
+    bench::PrintBench("core.routines_tweens", value, "ns", floor, true, kGoal);
+    return floor > 0 ? 0 : 1;
 }
