@@ -6,7 +6,6 @@
 #include "BenchReport.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>

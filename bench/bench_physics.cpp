@@ -10,7 +10,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
