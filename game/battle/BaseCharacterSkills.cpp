@@ -16,6 +16,13 @@ namespace Morrowfen {
 using battle::SkillPara;
 using CE = ConditionEffectType;
 
+namespace {
+bool IsDeadCharacter(ICharacter* c) {
+    auto* b = dynamic_cast<BaseCharacter*>(c);
+    return b && b->isDied;
+}
+}  // namespace
+
 void BaseCharacter::ApplyPassiveSkill() {
     for (SkillType s : activeSkills) {
         switch (s) {
@@ -72,7 +79,9 @@ void BaseCharacter::ApplyEffectToTarget(engine::Node* target) {
                 if (cond && battle::Roll(SkillPara(s, 1))) cond->Stun(SkillPara(s, 2));
                 break;
             case SkillType::KnockOut1:
-                if (character && character->GetPercentHealth() < SkillPara(s, 1) &&
+                // A target this very hit has killed is not killed again (its death and death skills
+                // would run twice).
+                if (character && !IsDeadCharacter(character) && character->GetPercentHealth() < SkillPara(s, 1) &&
                     battle::RollStrict(SkillPara(s, 2)))
                     character->Dead();
                 break;
