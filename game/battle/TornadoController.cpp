@@ -3,6 +3,7 @@
 #include "battle/BattleAccess.h"
 #include "battle/BattleInterfaces.h"
 #include "battle/BattleQueries.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 
@@ -11,6 +12,7 @@ namespace Morrowfen {
 void TornadoController::Awake() {
     trPointRaycast = node()->FindTransformRecursive("pointRaycast");
     if (!trPointRaycast) trPointRaycast = node();
+    particles = node()->GetComponentsInChildren<engine::ParticleSystem>(true);
 }
 
 void TornadoController::OnDisable() { StopAll(); }
@@ -24,12 +26,18 @@ void TornadoController::StopAll() {
 
 void TornadoController::StartMove(bool isPlayerSide, float delayMove) {
     StopAll();
+    for (engine::ParticleSystem* p : particles) {
+        p->main.looping = true;
+        p->Play(false);
+    }
     motion_ = engine::Tweens::MoveX(node(), isPlayerSide ? 100.f : -100.f, speed)
                   .SetSpeedBased()
                   .SetEase(engine::Ease::Linear)
                   .SetDelay(delayMove)
                   .OnUpdate([this, isPlayerSide] { Sweep(isPlayerSide); });
     tweenDespawn = engine::Tweens::DelayedCall(timeActive, [this] {
+                       // The emitters finish their last cycle while it fades.
+                       for (engine::ParticleSystem* p : particles) p->main.looping = false;
                        tweenDespawn = engine::Tweens::DelayedCall(kFadeTime, [this] {
                                           motion_.Kill(false);
                                           battle::Despawn(node());
