@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/BattleAccess.h"
+#include "battle/BattleLog.h"
 #include "battle/BattleObjects.h"
 #include "battle/BattleQueries.h"
 #include "battle/BattleStats.h"
@@ -235,6 +236,7 @@ engine::Routine BaseCharacter::ieMoving() {
             co_await engine::NextFrame();
             continue;
         }
+        battle::Diag([] { return std::string("attack"); });
         trTarget = hit;
         Attack();
         durationToNextAttack = attackDuration + additionDelayToNextAttack;
