@@ -92,3 +92,24 @@ TEST(HazardEdges, TornadoEmittersLoopWhileItSweepsAndStopLoopingWhenItFades) {
     f.StepSeconds(0.3);
     EXPECT_FALSE(t->activeSelf());
 }
+
+// A body that dies inside leaves the list, so its next life elsewhere on the lane is not burnt.
+TEST(HazardEdges, BurningGroundForgetsACharacterThatDiedInIt) {
+    BattleFixture f(Still(DataPatch(), "Chomper"));
+    auto* enemy = f.Spawn(CharacterID::Chomper, false, 0.f);
+    engine::Node* ground = Morrowfen::battle::Spawn(f.prefabs->GetPrefab(PrefabName::FlameGround), {0.f, 0.f, 0.f});
+    auto* fg = ground->GetComponent<FlameGroundController>();
+    fg->StartBurn(nullptr, true);
+    f.Step(2);
+    EXPECT_EQ(fg->listCharacterInRange.size(), 1u);
+    enemy->TakeDamage(1e9f);
+    f.Step(2);
+    EXPECT_EQ(fg->listCharacterInRange.size(), 0u);
+    f.StepSeconds(2.0);
+    EXPECT_FALSE(enemy->node()->activeSelf());
+    auto* again = f.Spawn(CharacterID::Chomper, false, 8.f);
+    EXPECT_EQ(again, enemy);
+    f.StepSeconds(0.5);
+    EXPECT_EQ(again->health(), again->maxHealth);
+    EXPECT_EQ(fg->listCharacterInRange.size(), 0u);
+}
