@@ -54,6 +54,15 @@ struct PhysicsAccess {
 inline ColliderRuntime* RtOf(const Collider2D* c) { return PhysicsAccess::Of(c); }
 inline BodyRuntime* RtOf(const Rigidbody2D* b) { return PhysicsAccess::Of(b); }
 
+inline b2BodyType ToBox2D(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
 // The node's 2D pose: world (x, y) of a local point, and the visible turn about z.
 glm::vec2 PlanarPoint(const Node& n, const glm::vec2& local);
 float PlanarAngle(const Node& n);

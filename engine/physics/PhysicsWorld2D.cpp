@@ -20,15 +20,6 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 b2Vec2 B2(const glm::vec2& v) { return b2Vec2(v.x, v.y); }
 glm::vec2 G(const b2Vec2& v) { return glm::vec2(v.x, v.y); }
 
-b2BodyType ToBox2D(RigidbodyType2D t) {
-    switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-    }
-    return b2_dynamicBody;
-}
-
 }  // namespace
 
 glm::vec2 PlanarPoint(const Node& n, const glm::vec2& local) {

@@ -9,17 +9,6 @@
 
 namespace engine {
 
-namespace {
-b2BodyType ToBox2D(RigidbodyType2D t) {
-    switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-    }
-    return b2_dynamicBody;
-}
-}  // namespace
-
 Rigidbody2D::Rigidbody2D() = default;
 Rigidbody2D::Rigidbody2D(RigidbodyType2D type) : type_(type) {}
 
