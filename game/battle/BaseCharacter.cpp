@@ -58,6 +58,8 @@ void BaseCharacter::GetObjectComponents() {
 }
 
 void BaseCharacter::Awake() {
+    templateImmortal_ = isImmortal;
+    templateImmuneAllEffect_ = isImmuneAllEffect;
     GetObjectComponents();
     battle::RegisterBattleObject({node(), this, this, this, this, this});
 }
@@ -133,6 +135,8 @@ void BaseCharacter::ResetPara() {
     // A pooled object serves many lives: passive bonuses and immunities belong to one life only.
     paraFixedSpeedAttackUp = 0.f;
     immuneEffects.clear();
+    isImmortal = templateImmortal_;  // a special move (the pig's roll) may have switched them
+    isImmuneAllEffect = templateImmuneAllEffect_;
     cntAttack = 0;
     additionDelayToNextAttack = 0.f;
     UpdateComponetScale();

@@ -176,6 +176,7 @@ protected:
     engine::RoutineHandle despawnDelay_;
     int lifeId_ = 0;
     bool subscribed_ = false;
+    bool templateImmortal_ = false, templateImmuneAllEffect_ = false;  // as the template set them
 };
 
 }  // namespace Morrowfen

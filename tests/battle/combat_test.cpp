@@ -149,12 +149,15 @@ TEST(Combat, PooledCharacterStartsANewLifeWithoutThePreviousLifesPassives) {
     first->Stun(1.f);
     EXPECT_EQ(first->totalThreadStop(), 0);
     EXPECT_GT(first->paraFixedSpeedAttackUp, 0.f);
+    first->isImmortal = first->isImmuneAllEffect = true;  // as a special move switches them
     engine::Node* obj = first->node();
     first->OnExitGameplay();
     auto* again = f.Spawn(CharacterID::CaveMan1, true, -5.f, 0);
     ASSERT_EQ(again->node(), obj);  // the same pooled object
     EXPECT_TRUE(again->immuneEffects.empty());
     EXPECT_FLOAT_EQ(again->paraFixedSpeedAttackUp, 0.f);
+    EXPECT_FALSE(again->isImmortal);
+    EXPECT_FALSE(again->isImmuneAllEffect);
     again->Stun(1.f);
     EXPECT_EQ(again->totalThreadStop(), 1);
 }
