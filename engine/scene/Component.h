@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/scene/Object.h"
@@ -61,6 +62,9 @@ public:
     // Instantiate copies components through this; ENGINE_COMPONENT(T) writes it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     virtual const char* TypeName() const { return "Component"; }
+    // Whether the frame loop must call Update/LateUpdate at all; ENGINE_COMPONENT answers it from
+    // the class itself, so sprites, widgets and colliders cost nothing per frame.
+    virtual bool UsesUpdate() const { return true; }
     // After a tree is copied: point node/component fields at the copies (map.Remap(ptr)).
     virtual void RemapReferences(const CloneMap& /*map*/) {}
 
@@ -78,9 +82,18 @@ private:
     int routineCount_ = 0;
 };
 
+// True when T (or a base between it and Component) overrides Update or LateUpdate: `&T::Update`
+// names the class that declares the function last.
+template <class T>
+constexpr bool OverridesUpdate() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+           !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+}
+
 }  // namespace engine
 
 // Declares the copy and type name of a component class (place inside the class body, public).
 #define ENGINE_COMPONENT(T)                                                                        \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<T>(*this); } \
-    const char* TypeName() const override { return #T; }
+    const char* TypeName() const override { return #T; }                                        \
+    bool UsesUpdate() const override { return ::engine::OverridesUpdate<T>(); }

@@ -114,17 +114,29 @@ void World::RunUpdates(bool late) {
 
 void World::Register(Component& c) {
     if (c.updateIndex_ >= 0) return;
+    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.UsesUpdate()) return;  // Start only
     c.updateIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(&c);
-    if (!c.started_) pendingStart_.push_back(&c);
 }
 
 void World::Unregister(Component& c) {
+    if (!c.started_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
     if (c.updateIndex_ < 0) return;
     behaviours_[c.updateIndex_] = nullptr;
     behavioursHoles_ = true;
     c.updateIndex_ = -1;
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+std::vector<Component*> World::EnabledComponents() const {
+    std::vector<Component*> out;
+    for (auto& r : roots_)
+        r->ForEachDescendant([&out](Node* n) {
+            if (!n->activeInHierarchy()) return;
+            for (auto& c : n->components())
+                if (c->callbacksOn_) out.push_back(c.get());
+        });
+    return out;
 }
 
 // --- roots ------------------------------------------------------------------------------------
@@ -304,16 +316,12 @@ void World::DestroyAll() {
 
 void World::SetApplicationPaused(bool paused) {
     paused_ = paused;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]) c->OnApplicationPause(paused);
+    for (Component* c : EnabledComponents()) c->OnApplicationPause(paused);
 }
 
 void World::Quit() {
     quit_ = true;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]) c->OnApplicationQuit();
+    for (Component* c : EnabledComponents()) c->OnApplicationQuit();
 }
 
 }  // namespace engine

@@ -103,6 +103,7 @@ private:
         std::function<void()> fn;
     };
     void RunPhase(Phase p);
+    std::vector<Component*> EnabledComponents() const;  // active and enabled, in scene order
     void RunStarts();
     void RunUpdates(bool late);
     void DestroyNow(Node* node);

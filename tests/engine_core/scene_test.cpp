@@ -273,3 +273,52 @@ TEST(Layers, NamedLayersAndMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+class Passive : public engine::Component {  // no per-frame work, like a sprite or a collider
+public:
+    ENGINE_COMPONENT(Passive)
+    void Start() override { ++starts; }
+    void OnApplicationPause(bool p) override { paused = p; }
+    int starts = 0;
+    bool paused = false;
+};
+
+class TickingPassive : public Passive {  // a subclass that does tick must still be updated
+public:
+    ENGINE_COMPONENT(TickingPassive)
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+
+TEST(FrameLoop, ComponentsWithoutPerFrameWorkStillStartAndHearThePause) {
+    engine::Harness h;
+    EXPECT_FALSE(Passive().UsesUpdate());
+    EXPECT_TRUE(TickingPassive().UsesUpdate());
+    Node* n = Node::Create("n");
+    auto* p = n->AddComponent<Passive>();
+    auto* t = n->AddComponent<TickingPassive>();
+    h.Step(3);
+    EXPECT_EQ(p->starts, 1);
+    EXPECT_EQ(t->starts, 1);
+    EXPECT_EQ(t->ticks, 3);
+    h.world().SetApplicationPaused(true);
+    EXPECT_TRUE(p->paused);
+    n->SetActive(false);
+    h.world().SetApplicationPaused(false);
+    EXPECT_TRUE(p->paused) << "an inactive component hears nothing";
+    // Disabled before its first frame: starts once it is enabled again, never twice.
+    Node* m = Node::Create("m");
+    auto* q = m->AddComponent<Passive>();
+    q->SetEnabled(false);
+    h.Step();
+    EXPECT_EQ(q->starts, 0);
+    q->SetEnabled(true);
+    h.Step(2);
+    EXPECT_EQ(q->starts, 1);
+    engine::Destroy(m);  // destroyed while waiting for nothing: no dangling start entry
+    h.Step();
+}
+
+}  // namespace
