@@ -210,34 +210,22 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 p) {
     SetVerticalNormalizedPosition(p.y);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float v) {
-    if (!content) return;
-    UpdateBounds();
-    const float room = (contentMax_.x - contentMin_.x) - (viewMax_.x - viewMin_.x);
-    const float want = viewMin_.x - v * room;
-    const float delta = want - contentMin_.x;
-    glm::vec2 p = content->anchoredPosition();
-    p.x += delta;
-    const bool h = horizontal;
-    horizontal = true;
-    SetContentAnchoredPosition(p);
-    horizontal = h;
-    velocity_.x = 0.f;
-}
+void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedAxis(0, v); }
+void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(1, v); }
 
-void ScrollRect::SetVerticalNormalizedPosition(float v) {
+void ScrollRect::SetNormalizedAxis(int axis, float v) {
     if (!content) return;
     UpdateBounds();
-    const float room = (contentMax_.y - contentMin_.y) - (viewMax_.y - viewMin_.y);
-    const float want = viewMin_.y - v * room;
-    const float delta = want - contentMin_.y;
+    const float room = (contentMax_[axis] - contentMin_[axis]) - (viewMax_[axis] - viewMin_[axis]);
     glm::vec2 p = content->anchoredPosition();
-    p.y += delta;
-    const bool vv = vertical;
-    vertical = true;
+    p[axis] += viewMin_[axis] - v * room - contentMin_[axis];
+    // Placed even when dragging along this axis is switched off.
+    bool& movable = axis == 0 ? horizontal : vertical;
+    const bool was = movable;
+    movable = true;
     SetContentAnchoredPosition(p);
-    vertical = vv;
-    velocity_.y = 0.f;
+    movable = was;
+    velocity_[axis] = 0.f;
 }
 
 }  // namespace engine

@@ -59,6 +59,7 @@ public:
     static float RubberDelta(float overStretch, float viewSize);
 
 private:
+    void SetNormalizedAxis(int axis, float v);  // 0: x, 1: y
     RectTransform* ViewRect() const;
     void UpdateBounds();
     glm::vec2 CalculateOffset(glm::vec2 delta) const;
