@@ -164,19 +164,22 @@ RoutineHandle Scheduler::Start(Routine r, Component* owner) {
     RoutineCold& cold = ColdOf(s);
     cold.root = s.leaf = h;
     s.flags = 0;
-    s.wait = WaitKind::None;
+    s.wait = WaitKind::NextFrame;
+    s.startFrame = Time::frameCount();
     h.promise().state = &s;
     cold.owner = owner;
     if (owner) ++owner->routineCount_;
     entries_.push_back(&s);
     ++live_;
     RoutineHandle handle(self_, &s, s.gen);
-    Resume(s, Time::frameCount());
+    RoutineState* outer = running_;  // started from inside another routine's step
+    if (outer) outer->flags |= RoutineState::kInStep;
+    Resume(s);
+    if (outer) outer->flags &= static_cast<uint8_t>(~RoutineState::kInStep);
     return handle;
 }
 
 bool Scheduler::Ready(const RoutineState& s) const {
-    if (Time::frameCount() <= s.waitFrame) return false;
     switch (s.wait) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
@@ -199,23 +202,20 @@ namespace {
 }
 }  // namespace
 
-// A step ends in a wait (recorded by await_transform, NextFrame by default) or with the routine.
-inline void Scheduler::Resume(RoutineState& s, uint64_t frame) {
-    s.flags = RoutineState::kRunning;  // neither done nor stopped: only those are resumed
-    s.wait = WaitKind::NextFrame;  // unless the step ends in another wait
-    s.waitFrame = frame;
+// A step ends in a wait (recorded by await_transform; the next frame unless it says otherwise) or
+// with the routine. Only routines with no flags set are resumed.
+inline void Scheduler::Resume(RoutineState& s) {
+    RoutineState* outer = running_;
+    running_ = &s;
     s.leaf.resume();
-    if (s.flags == RoutineState::kRunning) [[likely]] {
-        s.flags = 0;
-        return;
-    }
-    s.flags &= static_cast<uint8_t>(~RoutineState::kRunning);
+    running_ = outer;
+    if (s.flags == 0) [[likely]] return;
     EndStep(*this, s);  // finished or stopped in its step
 }
 
 void Scheduler::Stop(RoutineState& s) {
     if (s.flags & (RoutineState::kDone | RoutineState::kStopped)) return;
-    if (s.flags & RoutineState::kRunning) {  // stopped from inside its own step: finish the step, then drop it
+    if (&s == running_ || (s.flags & RoutineState::kInStep)) {  // from inside its own step: finish it, then drop it
         s.flags |= RoutineState::kStopped;
         return;
     }
@@ -244,21 +244,24 @@ uint16_t HeadWord(uint8_t flags, WaitKind wait) {
 }  // namespace
 
 void Scheduler::Tick() {
-    const size_t n = entries_.size();
     const uint64_t frame = Time::frameCount();
-    // Idle and waiting for the next frame: by far the most common case, told by one compare.
-    const uint16_t idleNextFrame = HeadWord(0, WaitKind::NextFrame);
-    for (size_t i = 0; i < n; ++i) {
-        RoutineState& s = *entries_[i];
-        const bool nextFrame = HeadWord(s) == idleNextFrame;
-        if (nextFrame && frame > s.waitFrame) [[likely]] {
-            Resume(s, frame);
-            continue;
-        }
-        if ((s.flags & (RoutineState::kDone | RoutineState::kRunning)) || frame <= s.waitFrame || nextFrame) continue;
-        if (Ready(s)) {
+    if (frame != tickedFrame_) {  // a second tick in one frame only frees what ended
+        tickedFrame_ = frame;
+        // Routines started in this frame (the tail: entries are in start order) wait into the next.
+        size_t n = entries_.size();
+        while (n > 0 && entries_[n - 1]->startFrame == frame) --n;
+        // Idle and waiting for the next frame: by far the most common case, told by one compare.
+        const uint16_t idleNextFrame = HeadWord(0, WaitKind::NextFrame);
+        for (size_t i = 0; i < n; ++i) {
+            RoutineState& s = *entries_[i];
+            if (HeadWord(s) == idleNextFrame) [[likely]] {
+                Resume(s);
+                continue;
+            }
+            if (s.flags || !Ready(s)) continue;  // ended, or still waiting
             if (auto& pred = ColdOf(s).pred) pred = nullptr;
-            Resume(s, frame);
+            s.wait = WaitKind::NextFrame;
+            Resume(s);
         }
     }
     if (anyDone_) FreeEnded();

@@ -38,13 +38,31 @@ struct RealSeconds {
     double seconds;
     explicit RealSeconds(double s) : seconds(s) {}
 };
+// GCC 12 destroys a temporary made inside a co_await expression twice (the predicate built for
+// `co_await Until([keep = ptr] { ... })` is, which releases `ptr` once too often). A predicate whose
+// destruction does something is therefore taken by name only:
+//   auto loaded = [keep = ptr] { return keep->ready; };
+//   co_await engine::Until(loaded);
+// Temporaries that capture by reference or `this` (trivially destructible) are fine as they are.
+template <class F>
+inline constexpr bool kSafeWaitPredicate =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct Until {
     std::function<bool()> pred;
-    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+        requires std::is_invocable_r_v<bool, F&>
+    explicit Until(F&& p) : pred(std::forward<F>(p)) {
+        static_assert(kSafeWaitPredicate<F>, "Until: name this predicate first (see kSafeWaitPredicate)");
+    }
 };
 struct While {
     std::function<bool()> pred;
-    explicit While(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+        requires std::is_invocable_r_v<bool, F&>
+    explicit While(F&& p) : pred(std::forward<F>(p)) {
+        static_assert(kSafeWaitPredicate<F>, "While: name this predicate first (see kSafeWaitPredicate)");
+    }
 };
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While };
@@ -120,11 +138,16 @@ private:
 // states; the rest of the routine (RoutineCold) sits in the same pool block, apart. A slot is reused
 // once the routine has ended, `gen` telling the uses apart.
 struct alignas(32) RoutineState {
-    enum Flag : uint8_t { kRunning = 1, kStopped = 2, kFinished = 4, kDone = 8 };
-    uint8_t flags = 0;  // running: inside its step; stopped: during it; finished: the root returned
+    enum Flag : uint8_t {
+        kStopped = 1,   // stopped during its own step: dropped when the step ends
+        kFinished = 2,  // the root routine returned
+        kDone = 4,      // ended: skipped, freed at the end of the next tick
+        kInStep = 8,    // its step is under way but waits for a routine it started to reach its first wait
+    };
+    uint8_t flags = 0;
     WaitKind wait = WaitKind::None;
     uint32_t gen = 0;
-    uint64_t waitFrame = 0;  // frame of the last step, in which the wait began: resumption needs a later one
+    uint64_t startFrame = 0;  // a routine is first resumed in a later frame than this one
     Routine::Handle leaf{};  // the innermost frame, the one that waits
     double until = 0.0;
     bool done() const { return flags & kDone; }
@@ -141,8 +164,9 @@ struct RoutineCold {
 };
 RoutineCold& ColdOf(RoutineState& s);
 
-// The scheduler starts every step as a wait for the next frame that begins in the step's frame, so
-// this wait records nothing; the others record what they wait for.
+// A routine waits for the next frame unless its step says otherwise (the scheduler resets the wait
+// before every step that follows another kind of wait), so this wait records nothing; the others
+// record what they wait for.
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return {}; }
 
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds w) {
@@ -190,7 +214,7 @@ public:
     static Scheduler& Main();
 
 private:
-    void Resume(RoutineState& s, uint64_t frame);
+    void Resume(RoutineState& s);
     bool Ready(const RoutineState& s) const;
     RoutineState& Allocate();
     void FreeEnded();
@@ -198,6 +222,8 @@ private:
     std::vector<std::unique_ptr<struct RoutineChunk>> chunks_;
     std::vector<RoutineState*> free_;
     std::shared_ptr<Scheduler*> self_;  // what handles watch
+    RoutineState* running_ = nullptr;  // the routine inside its step
+    uint64_t tickedFrame_ = ~uint64_t{0};  // frame of the last tick that resumed routines
     size_t live_ = 0;
     bool anyDone_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +200,100 @@ TEST_F(RoutineTest, WorldOwnedRoutinesOutliveComponents) {
     h.Step(2);
     EXPECT_EQ(c, 3);
     EXPECT_TRUE(hnd.IsRunning());
+}
+
+Routine CountFrames(int& count) {
+    for (;;) {
+        ++count;
+        co_await engine::NextFrame();
+    }
+}
+
+// Starts a counting routine once, from its Update (before the routine phase) or its LateUpdate (after).
+class Starter : public engine::Component {
+public:
+    ENGINE_COMPONENT(Starter)
+    bool fromLate = false;
+    int count = 0;
+    void Update() override {
+        if (!fromLate && !started_) Begin();
+    }
+    void LateUpdate() override {
+        if (fromLate && !started_) Begin();
+    }
+
+private:
+    void Begin() {
+        started_ = true;
+        StartCoroutine(CountFrames(count));
+    }
+    bool started_ = false;
+};
+
+TEST_F(RoutineTest, AStartedRoutineIsNextResumedInTheFollowingFrameWhereverItStarted) {
+    for (bool fromLate : {false, true}) {
+        auto* starter = Node::Create("starter")->AddComponent<Starter>();
+        starter->fromLate = fromLate;
+        h.Step();
+        EXPECT_EQ(starter->count, 1) << "only the first step ran in the frame it started in (late: " << fromLate << ")";
+        h.Step(3);
+        EXPECT_EQ(starter->count, 4) << "then one step a frame (late: " << fromLate << ")";
+    }
+}
+
+TEST_F(RoutineTest, ARoutineStartedInsideAStepWaitsForTheNextFrame) {
+    int outer = 0, inner = 0;
+    auto spawner = [&](int& o) -> Routine {
+        for (;;) {
+            if (++o == 2) host->StartCoroutine(CountFrames(inner));  // during the routine phase
+            co_await engine::NextFrame();
+        }
+    };
+    host->StartCoroutine(spawner(outer));
+    h.Step();
+    EXPECT_EQ(inner, 1);
+    h.Step();
+    EXPECT_EQ(inner, 2);
+    EXPECT_EQ(outer, 3);
+}
+
+TEST_F(RoutineTest, StoppingTheRoutineWhoseStepStartedYouLetsThatStepFinish) {
+    engine::RoutineHandle starter;
+    auto stopper = [](engine::RoutineHandle& victim) -> Routine {
+        victim.Stop();
+        co_await engine::NextFrame();
+    };
+    auto token = std::make_shared<int>(0);
+    auto starting = [&](std::vector<std::string>& out) -> Routine {
+        co_await engine::NextFrame();  // the handle is set by now
+        out.push_back("before");
+        host->StartCoroutine(stopper(starter));
+        out.push_back(starter.IsRunning() ? "running" : "stopping");
+        auto holds = [keep = token] { return true; };
+        co_await engine::Until(holds);  // the step's last wait is dropped with it
+        out.push_back("after the wait");
+    };
+    starter = host->StartCoroutine(starting(log));
+    h.Step();
+    EXPECT_FALSE(starter.IsRunning());
+    h.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "stopping"})) << "the step ends, and nothing after it runs";
+    EXPECT_EQ(token.use_count(), 1) << "what the stopped routine's last wait held is released";
+    EXPECT_EQ(h.world().scheduler().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, AStoppedRoutineReleasesWhatItsWaitHeld) {
+    auto token = std::make_shared<int>(0);
+    auto waiting = [](std::shared_ptr<int> t) -> Routine {
+        auto never = [keep = std::move(t)] { return false; };
+        co_await engine::Until(never);
+    };
+    auto hnd = host->StartCoroutine(waiting(token));
+    h.Step();
+    EXPECT_GT(token.use_count(), 1);
+    hnd.Stop();
+    h.Step();
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST(TimeTest, UnscaledDeltaIsClampedAndTotalsAccumulate) {
