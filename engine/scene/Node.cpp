@@ -239,7 +239,7 @@ void Node::MarkDirtyBelow() {
 
 void Node::UpdateWorld() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_.xyz) * glm::mat4_cast(localRotation_);
     local = glm::scale(local, localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;

@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,9 +69,15 @@ public:
     void ForEachDescendant(F&& f, bool includeSelf = true);
 
     // --- transform ---
-    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::vec3& localPosition() const { return localPosition_.xyz; }
     void SetLocalPosition(const glm::vec3& p) {  // inline: tweens set thousands of positions a frame
-        localPosition_ = p;
+        localPosition_.xyz = p;
+        MarkDirty();
+    }
+    // x, y and z of `p` (its fourth lane is ignored) in one store: the tweens' fast path.
+    void SetLocalPositionPadded(const glm::vec4& p) {
+        static_assert(sizeof(PaddedVec3) == sizeof(glm::vec4));
+        std::memcpy(static_cast<void*>(&localPosition_), &p, sizeof p);
         MarkDirty();
     }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -191,8 +199,12 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 
-    // Aligned so that a move (position and dirty flag) always stays within one cache line.
-    alignas(16) glm::vec3 localPosition_{0.f};
+    // The position padded to 16 bytes, so that a move can write it in one store.
+    struct alignas(16) PaddedVec3 {
+        glm::vec3 xyz{0.f};
+        float pad = 0.f;
+    };
+    PaddedVec3 localPosition_;
     mutable bool dirty_ = true;
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};

@@ -33,8 +33,13 @@ void MarkFast(Slot& s) {
     const bool backward = s.loopType == LoopType::Yoyo && (s.loopIndex & 1);
     s.tBase = backward ? 1.f : 0.f;  // 1 + elapsed * -inv is exactly 1 - elapsed * inv
     s.tScale = backward ? -s.invDuration : s.invDuration;
-    s.base = glm::vec3(s.from);
-    s.delta = glm::vec3(s.to - s.from);
+    // The default ease of t = a + b * elapsed is 2t - t^2 = (2a - a^2) + 2b(1 - a) elapsed - b^2 elapsed^2.
+    static_assert(kDefaultEase == Ease::OutQuad);
+    const float a = s.tBase, b = s.tScale;
+    const glm::vec3 from(s.from), delta = glm::vec3(s.to) - from;
+    s.quad0 = from + delta * (a * (2.f - a));
+    s.quad1 = delta * (2.f * b * (1.f - a));
+    s.quad2 = delta * (-b * b);
 }
 
 // The quaternion interpolation that also carries overshooting eases (Back, Elastic) past the end.
@@ -178,14 +183,15 @@ void Store::Update() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float fastDt[2] = {sdt > 0.f ? sdt : nan, udt > 0.f ? udt : nan};
     const uint64_t frame = Time::frameCount();
-    // A running local move in scaled time with the default ease and no callbacks: the most common
-    // tween of all.
-    const uint64_t plainMove = HeadWord(true, Kind::LocalPos, kDefaultEase, false, false);
     // A plain move's node is known alive while no node was freed since the last update began (every
-    // tween became fast after a check of its target). Checked again after every call out of the loop.
+    // tween became fast after a check of its target). Checked again after every call out of the loop;
+    // once a node was freed, no slot is taken for a plain move and every fast one checks its target.
     const uint64_t freedAtStart = Node::freedCount();
     bool nodesFreed = freedAtStart != seenFreed_;
     seenFreed_ = freedAtStart;
+    // A running local move in scaled time with the default ease and no callbacks: the most common
+    // tween of all. The head of a plain move, or a value no slot has once a node was freed.
+    uint64_t plainMove = nodesFreed ? ~uint64_t{0} : HeadWord(true, Kind::LocalPos, kDefaultEase, false, false);
     ++depth_;
     const size_t n = slots_.size();  // tweens made during this update start next frame
     Slot* first = slots_.data();
@@ -196,36 +202,33 @@ void Store::Update() {
         first = slots_.data();
         at = first + k;
         nodesFreed = nodesFreed || Node::freedCount() != freedAtStart;
+        if (nodesFreed) plainMove = ~uint64_t{0};
     };
     for (Slot* p = first; p != first + n; ++p) {
         Slot& s = *p;
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
-        const bool plain = HeadWord(s) == plainMove;  // (implies fast)
-        if (plain || s.fast) {  // the common case: no call but the node's setter
-            if ((!plain || nodesFreed) && !*s.aliveFlag) [[unlikely]] {
+        if (HeadWord(s) == plainMove) [[likely]] {  // (implies fast)
+            const float el = s.elapsed + fastDt[0];
+            if (el < s.end) [[likely]] {
+                s.elapsed = el;
+                s.node->SetLocalPositionPadded((Quad(s, offsetof(Slot, quad2)) * el + Quad(s, offsetof(Slot, quad1))) * el +
+                                               Quad(s, offsetof(Slot, quad0)));
+                continue;
+            }
+        }
+        if (s.fast) {  // no call but the node's setter
+            if (s.alive && !*s.alive) [[unlikely]] {
                 Finish(i(), false);
                 reload(p);
                 continue;
             }
-            const float el = s.elapsed + (plain ? fastDt[0] : fastDt[s.unscaled]);
+            const float el = s.elapsed + fastDt[s.unscaled];
             if (el < s.end) {
                 s.elapsed = el;
                 const float t = s.tBase + el * s.tScale;
-                if (plain) [[likely]] {
-                    s.node->SetLocalPosition(s.base + s.delta * DefaultEase(t));
-                    continue;
-                }
                 const float e = FastEase(s.ease, t);
-                if (s.kind == Kind::LocalPos) {
-                    s.node->SetLocalPosition(s.base + s.delta * e);
-                } else {
-                    switch (s.kind) {
-                        case Kind::WorldPos: s.node->SetPosition(s.base + s.delta * e); break;
-                        case Kind::LocalScale: s.node->SetLocalScale(s.base + s.delta * e); break;
-                        default: Apply(s, s.from, s.to, e); break;
-                    }
-                    reload(p);  // an accessor or value callback may make tweens
-                }
+                Apply(s, s.from, s.to, e);
+                reload(p);  // an accessor or value callback may make tweens
                 if (p->hasCold) {
                     Fire(i(), &Cold::onUpdate);
                     reload(p);

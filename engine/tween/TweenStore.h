@@ -65,15 +65,13 @@ struct Cold {
     float lastStart = 0.f;
 };
 
-// What a tween without a watched target reads as its target's lifetime.
-inline constexpr bool kNoLifetime = true;
-
-// One tween. The first cache line holds everything the fast path of the update reads, so a steadily
-// running tween costs the update one line of its slot.
+// One tween. The first cache line holds all the update reads of the most common tween (a plain local
+// move: default ease, scaled time, no callbacks) but its node's position; the second what the other
+// running tweens need.
 struct alignas(64) Slot {
     // --- read by the fast path of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
-    // The first eight bytes are also read as one word (HeadWord) to spot the most common tween.
+    // The first eight bytes are also read as one word (HeadWord) to spot a plain move.
     bool fast = false;
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
@@ -82,13 +80,16 @@ struct alignas(64) Slot {
     uint8_t headPad[3] = {};  // part of the word: always zero
     float elapsed = 0.f;  // into the current loop
     float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
-    float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
-    glm::vec3 base{0.f}, delta{0.f};  // from and to - from, for the fast path
+    // A plain move's position in the current loop as a quadratic in `elapsed` (the default ease
+    // folded in): quad0 + elapsed * (quad1 + elapsed * quad2). Each is read as four floats (see Quad),
+    // the fourth being the next one's x, or the zero pad for quad2.
+    glm::vec3 quad0{0.f}, quad1{0.f}, quad2{0.f};
+    float quadPad = 0.f;
     Node* node = nullptr;
-    const bool* aliveFlag = &kNoLifetime;  // what `alive` points at
+    // --- read by the fast path of the other tweens ---
+    float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
     // --- the rest ---
     float invDuration = 0.f;
-    // --- the rest ---
     float duration = 0.f;  // one loop (speed-based: the speed until started)
     float timeScale = 1.f;
     std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
@@ -110,15 +111,22 @@ struct alignas(64) Slot {
         hasCold = true;
         return *cold;
     }
-    void SetAlive(std::shared_ptr<bool> token) {
-        alive = std::move(token);
-        aliveFlag = alive ? alive.get() : &kNoLifetime;
-    }
+    void SetAlive(std::shared_ptr<bool> token) { alive = std::move(token); }
 };
 
+static_assert(sizeof(Slot) == 192);
 static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
               offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3 && offsetof(Slot, unscaled) == 4 &&
-              offsetof(Slot, headPad) == 5 && offsetof(Slot, elapsed) == 8);
+              offsetof(Slot, headPad) == 5 && offsetof(Slot, elapsed) == 8 && offsetof(Slot, quad1) == offsetof(Slot, quad0) + 12 &&
+              offsetof(Slot, quad2) == offsetof(Slot, quad1) + 12 && offsetof(Slot, quadPad) == offsetof(Slot, quad2) + 12 &&
+              offsetof(Slot, node) + sizeof(Node*) == 64);
+
+// A quadratic coefficient of a plain move (at `offset` in the slot) and the float after it, as one vector.
+inline glm::vec4 Quad(const Slot& s, size_t offset) {
+    glm::vec4 v;
+    std::memcpy(&v, reinterpret_cast<const char*>(&s) + offset, sizeof v);
+    return v;
+}
 
 // fast, kind, ease, hasCold and unscaled of a slot as one word.
 inline uint64_t HeadWord(const Slot& s) {

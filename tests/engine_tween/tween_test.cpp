@@ -25,6 +25,35 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     EXPECT_NEAR(n->localPosition().x, 3.f, 1e-3f);  // 4 * OutQuad(0.5)
 }
 
+// A plain move (default ease, no callbacks) runs on a path of its own; with a callback the same move
+// takes the general one. Both must follow OutQuad on every axis, forwards and back in a yoyo.
+TEST_F(TweenTest, PlainAndObservedMovesAgreeThroughAYoyo) {
+    const glm::vec3 from{1.f, 2.f, -3.f}, to{5.f, -2.f, 7.f};
+    Node* plain = NewNode("plain");
+    Node* observed = NewNode("observed");
+    for (Node* n : {plain, observed}) n->SetLocalPosition(from);
+    Tweens::LocalMove(plain, to, 2.f).SetLoops(-1, LoopType::Yoyo);
+    int updates = 0;
+    Tweens::LocalMove(observed, to, 2.f).SetLoops(-1, LoopType::Yoyo).OnUpdate([&] { ++updates; });
+    const auto outQuad = [](float t) { return 1.f - (1.f - t) * (1.f - t); };
+    struct Sample {
+        double at;       // seconds after the start
+        float progress;  // through the loop, in the direction it runs
+    };
+    double now = 0.0;
+    for (const Sample& c : {Sample{0.5, 0.25f}, Sample{1.5, 0.75f}, Sample{2.5, 0.75f}, Sample{3.5, 0.25f},
+                            Sample{4.5, 0.25f}}) {
+        StepSeconds(c.at - now);
+        now = c.at;
+        const glm::vec3 expected = from + (to - from) * outQuad(c.progress);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(plain->localPosition()[axis], expected[axis], 1e-4f) << "plain, at " << c.at << " s, axis " << axis;
+            EXPECT_NEAR(observed->localPosition()[axis], expected[axis], 1e-4f) << "observed, at " << c.at << " s";
+        }
+    }
+    EXPECT_GT(updates, 0);
+}
+
 TEST_F(TweenTest, WorldMoveUnderAMovedParentAndAxisMovesKeepOtherAxes) {
     Node* parent = NewNode("parent");
     parent->SetLocalPosition({10, 0, 0});
