@@ -29,17 +29,33 @@ void MarkFast(Slot& s) {
     s.fast = s.state == State::Alive && s.owner < 0 && !s.paused && s.started && s.delayDone >= s.delay &&
              s.kind != Kind::Sequence && s.loopType != LoopType::Incremental && s.duration > Store::kEpsilon &&
              s.timeScale == 1.f;
-    s.end = s.duration - Store::kEpsilon;
-    const bool backward = s.loopType == LoopType::Yoyo && (s.loopIndex & 1);
+    s.yoyo = s.loopType == LoopType::Yoyo;
+    const bool backward = s.yoyo && (s.loopIndex & 1);
     s.tBase = backward ? 1.f : 0.f;  // 1 + elapsed * -inv is exactly 1 - elapsed * inv
     s.tScale = backward ? -s.invDuration : s.invDuration;
-    // The default ease of t = a + b * elapsed is 2t - t^2 = (2a - a^2) + 2b(1 - a) elapsed - b^2 elapsed^2.
-    static_assert(kDefaultEase == Ease::OutQuad);
-    const float a = s.tBase, b = s.tScale;
-    const glm::vec3 from(s.from), delta = glm::vec3(s.to) - from;
-    s.quad0 = from + delta * (a * (2.f - a));
-    s.quad1 = delta * (2.f * b * (1.f - a));
-    s.quad2 = delta * (-b * b);
+    s.fastFrom = glm::vec3(s.from);
+    s.fastDelta = glm::vec3(s.to) - s.fastFrom;
+}
+
+// Moves a running tween on by `dt`: within its loop, or into the next loop when that is all the step
+// does (more loops to go, one loop end passed, nothing to call). Reads only the slot's first line.
+// False, changing nothing, leaves the step to Advance (which also does all this, slower).
+[[gnu::always_inline]] inline bool StepRunning(Slot& s, float dt) {
+    const float el = s.elapsed + dt;
+    if (el + Store::kEpsilon < s.duration) [[likely]] {
+        s.elapsed = el;
+        return true;
+    }
+    if (s.hasCold || (s.loops >= 0 && s.loopIndex + 1 >= s.loops)) return false;
+    const float rest = el - s.duration;
+    if (!(rest + Store::kEpsilon < s.duration)) return false;  // more loop ends (or a held clock's NaN)
+    s.elapsed = std::max(0.f, rest);
+    ++s.loopIndex;
+    if (s.yoyo) {
+        s.tBase = 1.f - s.tBase;
+        s.tScale = -s.tScale;
+    }
+    return true;
 }
 
 // The quaternion interpolation that also carries overshooting eases (Back, Elastic) past the end.
@@ -208,11 +224,10 @@ void Store::Update() {
         Slot& s = *p;
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
         if (HeadWord(s) == plainMove) [[likely]] {  // (implies fast)
-            const float el = s.elapsed + fastDt[0];
-            if (el < s.end) [[likely]] {
-                s.elapsed = el;
-                s.node->SetLocalPositionPadded((Quad(s, offsetof(Slot, quad2)) * el + Quad(s, offsetof(Slot, quad1))) * el +
-                                               Quad(s, offsetof(Slot, quad0)));
+            if (StepRunning(s, fastDt[0])) [[likely]] {
+                const float t = s.tBase + s.elapsed * s.tScale;
+                s.node->SetLocalPositionPadded(Lanes(s, offsetof(Slot, fastFrom)) +
+                                               Lanes(s, offsetof(Slot, fastDelta)) * DefaultEase(t));
                 continue;
             }
         }
@@ -222,10 +237,8 @@ void Store::Update() {
                 reload(p);
                 continue;
             }
-            const float el = s.elapsed + fastDt[s.unscaled];
-            if (el < s.end) {
-                s.elapsed = el;
-                const float t = s.tBase + el * s.tScale;
+            if (StepRunning(s, fastDt[s.unscaled])) {
+                const float t = s.tBase + s.elapsed * s.tScale;
                 const float e = FastEase(s.ease, t);
                 Apply(s, s.from, s.to, e);
                 reload(p);  // an accessor or value callback may make tweens

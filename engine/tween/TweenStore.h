@@ -66,31 +66,29 @@ struct Cold {
 };
 
 // One tween. The first cache line holds all the update reads of the most common tween (a plain local
-// move: default ease, scaled time, no callbacks) but its node's position; the second what the other
-// running tweens need.
+// move: default ease, scaled time, no callbacks), loop ends included, but its node's position.
 struct alignas(64) Slot {
-    // --- read by the fast path of the update ---
+    // --- read by the fast paths of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
-    // The first eight bytes are also read as one word (HeadWord) to spot a plain move.
+    // The first five bytes are also read as one word (HeadWord) to spot a plain move.
     bool fast = false;
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
     bool hasCold = false;  // `cold` is set
     bool unscaled = false;
-    uint8_t headPad[3] = {};  // part of the word: always zero
+    bool yoyo = false;  // loopType is Yoyo (set with `fast`)
+    uint8_t headPad[2] = {};
     float elapsed = 0.f;  // into the current loop
-    float end = 0.f;  // duration less the float slack: a loop ends once elapsed reaches it
-    // A plain move's position in the current loop as a quadratic in `elapsed` (the default ease
-    // folded in): quad0 + elapsed * (quad1 + elapsed * quad2). Each is read as four floats (see Quad),
-    // the fourth being the next one's x, or the zero pad for quad2.
-    glm::vec3 quad0{0.f}, quad1{0.f}, quad2{0.f};
-    float quadPad = 0.f;
-    Node* node = nullptr;
-    // --- read by the fast path of the other tweens ---
+    float duration = 0.f;  // one loop (speed-based: the speed until started)
+    // A running move's start and change (from and to - from), read as four floats each (Lanes): the
+    // fourth lane is whatever follows.
+    glm::vec3 fastFrom{0.f}, fastDelta{0.f};
     float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
+    int32_t loops = 1;
+    int32_t loopIndex = 0;  // loops completed
+    Node* node = nullptr;
     // --- the rest ---
     float invDuration = 0.f;
-    float duration = 0.f;  // one loop (speed-based: the speed until started)
     float timeScale = 1.f;
     std::shared_ptr<bool> alive;  // lifetime of the target, when it is an engine object
     State state = State::Free;
@@ -99,8 +97,6 @@ struct alignas(64) Slot {
     bool hasFrom = false;  // the start value was given, not read
     uint32_t gen = 1;
     int32_t owner = -1;  // index of the sequence holding this tween
-    int32_t loops = 1;
-    int32_t loopIndex = 0;  // loops completed
     float delay = 0.f, delayDone = 0.f;
     glm::vec4 from{0.f}, to{0.f};
     const void* target = nullptr;
@@ -117,29 +113,27 @@ struct alignas(64) Slot {
 static_assert(sizeof(Slot) == 192);
 static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
               offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3 && offsetof(Slot, unscaled) == 4 &&
-              offsetof(Slot, headPad) == 5 && offsetof(Slot, elapsed) == 8 && offsetof(Slot, quad1) == offsetof(Slot, quad0) + 12 &&
-              offsetof(Slot, quad2) == offsetof(Slot, quad1) + 12 && offsetof(Slot, quadPad) == offsetof(Slot, quad2) + 12 &&
-              offsetof(Slot, node) + sizeof(Node*) == 64);
+              offsetof(Slot, fastDelta) + 16 <= 64 && offsetof(Slot, node) + sizeof(Node*) == 64);
 
-// A quadratic coefficient of a plain move (at `offset` in the slot) and the float after it, as one vector.
-inline glm::vec4 Quad(const Slot& s, size_t offset) {
+// The three floats at `offset` in the slot and the one after them, as one vector.
+inline glm::vec4 Lanes(const Slot& s, size_t offset) {
     glm::vec4 v;
     std::memcpy(&v, reinterpret_cast<const char*>(&s) + offset, sizeof v);
     return v;
 }
 
-// fast, kind, ease, hasCold and unscaled of a slot as one word.
+// fast, kind, ease, hasCold and unscaled of a slot as one word (the three bytes above are dropped).
 inline uint64_t HeadWord(const Slot& s) {
     uint64_t w;
     std::memcpy(&w, &s, sizeof w);
-    return w;
+    return w << 24;
 }
 inline uint64_t HeadWord(bool fast, Kind kind, Ease ease, bool hasCold, bool unscaled) {
     const uint8_t bytes[8] = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind), static_cast<uint8_t>(ease),
                               static_cast<uint8_t>(hasCold), static_cast<uint8_t>(unscaled), 0, 0, 0};
     uint64_t w;
     std::memcpy(&w, bytes, sizeof w);
-    return w;
+    return w << 24;
 }
 
 class Store : public std::enable_shared_from_this<Store> {

@@ -25,14 +25,17 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     EXPECT_NEAR(n->localPosition().x, 3.f, 1e-3f);  // 4 * OutQuad(0.5)
 }
 
-// A plain move (default ease, no callbacks) runs on a path of its own; with a callback the same move
-// takes the general one. Both must follow OutQuad on every axis, forwards and back in a yoyo.
-TEST_F(TweenTest, PlainAndObservedMovesAgreeThroughAYoyo) {
+// A plain move (default ease, no callbacks) runs on a path of its own, loop ends included; another
+// ease without callbacks takes a second one, and a move with a callback the general one. All must
+// follow their ease on every axis, forwards and back in a yoyo, loop after loop.
+TEST_F(TweenTest, PlainLinearAndObservedMovesAgreeThroughAYoyo) {
     const glm::vec3 from{1.f, 2.f, -3.f}, to{5.f, -2.f, 7.f};
     Node* plain = NewNode("plain");
+    Node* linear = NewNode("linear");
     Node* observed = NewNode("observed");
-    for (Node* n : {plain, observed}) n->SetLocalPosition(from);
+    for (Node* n : {plain, linear, observed}) n->SetLocalPosition(from);
     Tweens::LocalMove(plain, to, 2.f).SetLoops(-1, LoopType::Yoyo);
+    Tweens::LocalMove(linear, to, 2.f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
     int updates = 0;
     Tweens::LocalMove(observed, to, 2.f).SetLoops(-1, LoopType::Yoyo).OnUpdate([&] { ++updates; });
     const auto outQuad = [](float t) { return 1.f - (1.f - t) * (1.f - t); };
@@ -42,12 +45,14 @@ TEST_F(TweenTest, PlainAndObservedMovesAgreeThroughAYoyo) {
     };
     double now = 0.0;
     for (const Sample& c : {Sample{0.5, 0.25f}, Sample{1.5, 0.75f}, Sample{2.5, 0.75f}, Sample{3.5, 0.25f},
-                            Sample{4.5, 0.25f}}) {
+                            Sample{4.5, 0.25f}, Sample{21.5, 0.75f}, Sample{22.5, 0.75f}}) {
         StepSeconds(c.at - now);
         now = c.at;
         const glm::vec3 expected = from + (to - from) * outQuad(c.progress);
+        const glm::vec3 expectedLinear = from + (to - from) * c.progress;
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(plain->localPosition()[axis], expected[axis], 1e-4f) << "plain, at " << c.at << " s, axis " << axis;
+            EXPECT_NEAR(linear->localPosition()[axis], expectedLinear[axis], 1e-4f) << "linear, at " << c.at << " s";
             EXPECT_NEAR(observed->localPosition()[axis], expected[axis], 1e-4f) << "observed, at " << c.at << " s";
         }
     }
