@@ -61,16 +61,23 @@ void DeleteFrame(void* p, size_t size) noexcept {
 }
 }  // namespace
 
+namespace {
+// Counts what a step may do that the scheduler must see afterwards (the leaf changed, the routine
+// returned or was stopped), so that a step that did none of it costs no look at the routine's state.
+thread_local uint32_t t_stepEvents = 0;
+}  // namespace
+
 void* Routine::promise_type::operator new(std::size_t size) { return NewFrame(size); }
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { DeleteFrame(p, size); }
 
 namespace {
 Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, double until = 0.0,
                           std::function<bool()> pred = {}) {
-    RoutineState& s = *p.state;
+    RoutineState& s = *p.state();
     s.wait = kind;
     s.until = until;
     ColdOf(s).pred = std::move(pred);
+    p.SetLook(true);
     return {};
 }
 }  // namespace
@@ -87,19 +94,21 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(While w) {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
+    ++t_stepEvents;
     if (p.parent) {
-        p.state->leaf = p.parent;
+        p.state()->leaf = p.parent;
         return p.parent;  // the nested step is over: continue the routine that awaited it
     }
-    if (p.state) p.state->flags |= RoutineState::kFinished;
+    if (RoutineState* s = p.state()) s->flags |= RoutineState::kFinished;
     return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     promise_type& p = h_.promise();
     p.parent = parent;
-    p.state = parent.promise().state;
-    p.state->leaf = h_;
+    p.SetState(parent.promise().state());
+    p.state()->leaf = h_;
+    ++t_stepEvents;
     return h_;  // the nested routine's first step runs at once
 }
 
@@ -142,8 +151,8 @@ Scheduler::Scheduler() : self_(std::make_shared<Scheduler*>(this)) {}
 
 Scheduler::~Scheduler() {
     self_.reset();  // handles read as ended from here on
-    for (RoutineState* s : entries_)
-        if (auto root = ColdOf(*s).root) root.destroy();  // nested frames live in the awaiting frames
+    for (const Entry& e : entries_)
+        if (auto root = ColdOf(*e.state).root) root.destroy();  // nested frames live in the awaiting frames
 }
 
 RoutineState& Scheduler::Allocate() {
@@ -166,16 +175,18 @@ RoutineHandle Scheduler::Start(Routine r, Component* owner) {
     s.flags = 0;
     s.wait = WaitKind::NextFrame;
     s.startFrame = Time::frameCount();
-    h.promise().state = &s;
+    h.promise().SetState(&s);
     cold.owner = owner;
     if (owner) ++owner->routineCount_;
-    entries_.push_back(&s);
+    const size_t index = entries_.size();
+    entries_.push_back({h, &s});
     ++live_;
     RoutineHandle handle(self_, &s, s.gen);
     RoutineState* outer = running_;  // started from inside another routine's step
     if (outer) outer->flags |= RoutineState::kInStep;
     Resume(s);
     if (outer) outer->flags &= static_cast<uint8_t>(~RoutineState::kInStep);
+    AfterStep(index);
     return handle;
 }
 
@@ -209,17 +220,24 @@ inline void Scheduler::Resume(RoutineState& s) {
     running_ = &s;
     s.leaf.resume();
     running_ = outer;
-    if (s.flags == 0) [[likely]] return;
-    EndStep(*this, s);  // finished or stopped in its step
+}
+
+// After a step that may have changed the routine's leaf or ended it.
+void Scheduler::AfterStep(size_t index) {
+    RoutineState& s = *entries_[index].state;
+    entries_[index].leaf = s.leaf;
+    if (s.flags & (RoutineState::kFinished | RoutineState::kStopped)) EndStep(*this, s);
 }
 
 void Scheduler::Stop(RoutineState& s) {
     if (s.flags & (RoutineState::kDone | RoutineState::kStopped)) return;
     if (&s == running_ || (s.flags & RoutineState::kInStep)) {  // from inside its own step: finish it, then drop it
         s.flags |= RoutineState::kStopped;
+        ++t_stepEvents;
         return;
     }
     s.flags |= RoutineState::kDone;
+    s.leaf.promise().SetLook(true);  // the frames live until the next tick frees them
     RoutineCold& cold = ColdOf(s);
     if (cold.owner) --cold.owner->routineCount_;
     cold.owner = nullptr;
@@ -228,40 +246,30 @@ void Scheduler::Stop(RoutineState& s) {
     anyDone_ = true;
 }
 
-namespace {
-// flags and wait of a state as one word.
-uint16_t HeadWord(const RoutineState& s) {
-    uint16_t w;
-    std::memcpy(&w, &s, sizeof w);
-    return w;
-}
-uint16_t HeadWord(uint8_t flags, WaitKind wait) {
-    const uint8_t bytes[2] = {flags, static_cast<uint8_t>(wait)};
-    uint16_t w;
-    std::memcpy(&w, bytes, sizeof w);
-    return w;
-}
-}  // namespace
-
 void Scheduler::Tick() {
     const uint64_t frame = Time::frameCount();
     if (frame != tickedFrame_) {  // a second tick in one frame only frees what ended
         tickedFrame_ = frame;
         // Routines started in this frame (the tail: entries are in start order) wait into the next.
         size_t n = entries_.size();
-        while (n > 0 && entries_[n - 1]->startFrame == frame) --n;
-        // Idle and waiting for the next frame: by far the most common case, told by one compare.
-        const uint16_t idleNextFrame = HeadWord(0, WaitKind::NextFrame);
+        while (n > 0 && entries_[n - 1].state->startFrame == frame) --n;
         for (size_t i = 0; i < n; ++i) {
-            RoutineState& s = *entries_[i];
-            if (HeadWord(s) == idleNextFrame) [[likely]] {
-                Resume(s);
+            const Entry e = entries_[i];  // (the list may grow during the step)
+            if (!e.leaf.promise().look()) [[likely]] {  // waits for the next frame: resumed unseen
+                const uint32_t events = t_stepEvents;
+                running_ = e.state;
+                e.leaf.resume();
+                running_ = nullptr;
+                if (t_stepEvents != events) AfterStep(i);
                 continue;
             }
+            RoutineState& s = *e.state;
             if (s.flags || !Ready(s)) continue;  // ended, or still waiting
             if (auto& pred = ColdOf(s).pred) pred = nullptr;
             s.wait = WaitKind::NextFrame;
+            e.leaf.promise().SetLook(false);
             Resume(s);
+            AfterStep(i);
         }
     }
     if (anyDone_) FreeEnded();
@@ -270,9 +278,9 @@ void Scheduler::Tick() {
 void Scheduler::FreeEnded() {
     anyDone_ = false;
     std::vector<RoutineState*> ended;
-    std::erase_if(entries_, [&ended](RoutineState* s) {
-        if (!s->done()) return false;
-        ended.push_back(s);
+    std::erase_if(entries_, [&ended](const Entry& e) {
+        if (!e.state->done()) return false;
+        ended.push_back(e.state);
         return true;
     });
     // Frames are destroyed only now, with the list consistent: their locals' destructors may start or
@@ -289,11 +297,11 @@ void Scheduler::FreeEnded() {
 void Scheduler::StopAllOwnedBy(const Component* owner) {
     if (!owner || owner->routineCount_ == 0) return;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (ColdOf(*entries_[i]).owner == owner) Stop(*entries_[i]);
+        if (ColdOf(*entries_[i].state).owner == owner) Stop(*entries_[i].state);
 }
 
 void Scheduler::StopAll() {
-    for (RoutineState* s : entries_) Stop(*s);  // frames are freed at the end of the next tick
+    for (size_t i = 0; i < entries_.size(); ++i) Stop(*entries_[i].state);  // frames are freed at the end of the next tick
 }
 
 }  // namespace engine

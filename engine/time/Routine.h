@@ -85,9 +85,16 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;
+        // The routine's state, and in the lowest bit whether the scheduler must look at it before
+        // resuming this frame (the frame waits for more than the next frame, or the routine ended).
+        // The flag lives here, in the line a resumption touches anyway.
+        uintptr_t stateAndLook = 0;
         Handle parent{};
         std::exception_ptr error;
+        RoutineState* state() const { return reinterpret_cast<RoutineState*>(stateAndLook & ~uintptr_t{1}); }
+        void SetState(RoutineState* s) { stateAndLook = reinterpret_cast<uintptr_t>(s); }
+        bool look() const { return stateAndLook & 1; }
+        void SetLook(bool on) { stateAndLook = (stateAndLook & ~uintptr_t{1}) | uintptr_t{on}; }
 
         // Frames come from the routine frame pool (packed, cache-line aligned, reused).
         static void* operator new(std::size_t size);
@@ -133,10 +140,11 @@ private:
     Handle h_;
 };
 
-// One started routine and what it waits for: the part read or written every step. Lives in the
-// scheduler's pool at a fixed address (the promises point at it), packed beside the other routines'
-// states; the rest of the routine (RoutineCold) sits in the same pool block, apart. A slot is reused
-// once the routine has ended, `gen` telling the uses apart.
+// One started routine and what it waits for. A step that waits for the next frame and changes
+// nothing else neither reads nor writes it (see the promise's look flag); other waits, nesting,
+// stops and ends do. Lives in the scheduler's pool at a fixed address (the promises point at it),
+// packed beside the other routines' states; the rest of the routine (RoutineCold) sits in the same
+// pool block, apart. A slot is reused once the routine has ended, `gen` telling the uses apart.
 struct alignas(32) RoutineState {
     enum Flag : uint8_t {
         kStopped = 1,   // stopped during its own step: dropped when the step ends
@@ -170,8 +178,10 @@ RoutineCold& ColdOf(RoutineState& s);
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return {}; }
 
 inline Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds w) {
-    state->wait = WaitKind::Seconds;
-    state->until = Time::timeAsDouble() + w.seconds;
+    RoutineState* s = state();
+    s->wait = WaitKind::Seconds;
+    s->until = Time::timeAsDouble() + w.seconds;
+    SetLook(true);
     return {};
 }
 
@@ -214,11 +224,16 @@ public:
     static Scheduler& Main();
 
 private:
+    struct Entry {
+        Routine::Handle leaf;  // the state's leaf, refreshed after a step that may have changed it
+        RoutineState* state;
+    };
     void Resume(RoutineState& s);
+    void AfterStep(size_t index);
     bool Ready(const RoutineState& s) const;
     RoutineState& Allocate();
     void FreeEnded();
-    std::vector<RoutineState*> entries_;  // in start order
+    std::vector<Entry> entries_;  // in start order
     std::vector<std::unique_ptr<struct RoutineChunk>> chunks_;
     std::vector<RoutineState*> free_;
     std::shared_ptr<Scheduler*> self_;  // what handles watch

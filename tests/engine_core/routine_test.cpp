@@ -158,6 +158,28 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndResumeTheirParent) {
     EXPECT_FALSE(hnd.IsRunning());
 }
 
+TEST_F(RoutineTest, ARoutineGoesOnStepingAfterItsNestedRoutinesReturn) {
+    auto child = [](int& steps, int frames) -> Routine {
+        for (int k = 0; k < frames; ++k) {
+            ++steps;
+            co_await engine::NextFrame();
+        }
+    };
+    auto parent = [&](int& steps) -> Routine {
+        co_await child(steps, 2);  // waits frame by frame inside
+        co_await child(steps, 0);  // returns at once
+        for (;;) {
+            ++steps;
+            co_await engine::NextFrame();
+        }
+    };
+    int steps = 0;
+    host->StartCoroutine(parent(steps));
+    EXPECT_EQ(steps, 1);
+    h.Step(5);
+    EXPECT_EQ(steps, 6) << "one step a frame, whichever frame waits";
+}
+
 TEST_F(RoutineTest, UntilAndWhileAreCheckedEachFrame) {
     bool flag = false, done1 = false, done2 = false;
     auto r1 = [](bool& f, bool& d) -> Routine {
