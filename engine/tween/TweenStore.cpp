@@ -31,10 +31,10 @@ void MarkFast(Slot& s) {
              s.timeScale == 1.f;
     s.yoyo = s.loopType == LoopType::Yoyo;
     const bool backward = s.yoyo && (s.loopIndex & 1);
-    s.tBase = backward ? 1.f : 0.f;  // 1 + elapsed * -inv is exactly 1 - elapsed * inv
-    s.tScale = backward ? -s.invDuration : s.invDuration;
-    s.fastFrom = glm::vec3(s.from);
-    s.fastDelta = glm::vec3(s.to) - s.fastFrom;
+    s.rootA = backward ? s.duration : 0.f;
+    s.rootB = backward ? -s.duration : 2.f * s.duration;
+    s.moveFrom = glm::vec3(s.from);
+    s.moveCurve = (s.moveFrom - glm::vec3(s.to)) / (s.duration * s.duration);
 }
 
 // Moves a running tween on by `dt`: within its loop, or into the next loop when that is all the step
@@ -52,8 +52,8 @@ void MarkFast(Slot& s) {
     s.elapsed = std::max(0.f, rest);
     ++s.loopIndex;
     if (s.yoyo) {
-        s.tBase = 1.f - s.tBase;
-        s.tScale = -s.tScale;
+        s.rootA = s.duration - s.rootA;  // 0, 2d <-> d, -d
+        s.rootB = s.duration - s.rootB;
     }
     return true;
 }
@@ -225,9 +225,9 @@ void Store::Update() {
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
         if (HeadWord(s) == plainMove) [[likely]] {  // (implies fast)
             if (StepRunning(s, fastDt[0])) [[likely]] {
-                const float t = s.tBase + s.elapsed * s.tScale;
-                s.node->SetLocalPositionPadded(Lanes(s, offsetof(Slot, fastFrom)) +
-                                               Lanes(s, offsetof(Slot, fastDelta)) * DefaultEase(t));
+                const float u = s.elapsed;
+                s.node->SetLocalPositionPadded(Lanes(s, offsetof(Slot, moveFrom)) +
+                                               Lanes(s, offsetof(Slot, moveCurve)) * ((u - s.rootA) * (u - s.rootB)));
                 continue;
             }
         }
@@ -238,7 +238,8 @@ void Store::Update() {
                 continue;
             }
             if (StepRunning(s, fastDt[s.unscaled])) {
-                const float t = s.tBase + s.elapsed * s.tScale;
+                const float forward = s.elapsed * s.invDuration;
+                const float t = s.rootA == 0.f ? forward : 1.f - forward;
                 const float e = FastEase(s.ease, t);
                 Apply(s, s.from, s.to, e);
                 reload(p);  // an accessor or value callback may make tweens

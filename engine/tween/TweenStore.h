@@ -80,10 +80,13 @@ struct alignas(64) Slot {
     uint8_t headPad[2] = {};
     float elapsed = 0.f;  // into the current loop
     float duration = 0.f;  // one loop (speed-based: the speed until started)
-    // A running move's start and change (from and to - from), read as four floats each (Lanes): the
-    // fourth lane is whatever follows.
-    glm::vec3 fastFrom{0.f}, fastDelta{0.f};
-    float tBase = 0.f, tScale = 0.f;  // progress in the loop = tBase + elapsed * tScale (a yoyo runs back)
+    // A running plain move at `elapsed` = u into its loop of duration d is at
+    //   moveFrom + moveCurve * (u - rootA) * (u - rootB),
+    // the default ease (OutQuad) folded in: moveCurve = -(to - from) / d^2, and the roots are 0 and 2d
+    // running forwards, d and -d running back in a yoyo. Both vectors are read as four floats (Lanes),
+    // the fourth lane being whatever follows.
+    glm::vec3 moveFrom{0.f}, moveCurve{0.f};
+    float rootA = 0.f, rootB = 0.f;  // rootA is 0 exactly when the loop runs forwards (any tween)
     int32_t loops = 1;
     int32_t loopIndex = 0;  // loops completed
     Node* node = nullptr;
@@ -113,7 +116,7 @@ struct alignas(64) Slot {
 static_assert(sizeof(Slot) == 192);
 static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
               offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3 && offsetof(Slot, unscaled) == 4 &&
-              offsetof(Slot, fastDelta) + 16 <= 64 && offsetof(Slot, node) + sizeof(Node*) == 64);
+              offsetof(Slot, moveCurve) + 16 <= 64 && offsetof(Slot, node) + sizeof(Node*) == 64);
 
 // The three floats at `offset` in the slot and the one after them, as one vector.
 inline glm::vec4 Lanes(const Slot& s, size_t offset) {
