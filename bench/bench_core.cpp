@@ -1,10 +1,16 @@
 // Cost of the engine core's frame: 1,000 live routines and 1,000 live tweens in one World::Frame,
 // against the floor of a plain loop of 1,000 std::function calls, measured side by side in one run.
 // Routines-only and tweens-only frames are printed too, to see where the time goes.
+//
+// The frame and the floor are each measured twice, the second time with every
+// allocation shifted by a spacer, and the smaller median of each is taken: where a run's objects
+// happen to lie in memory can slow either by half (seen on this machine for both), and that luck
+// should not decide the ratio.
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -75,18 +81,35 @@ void BM_StdFunctionLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(counters.data());
 }
 
+// Measured twice, the second time elsewhere in memory (see the top).
+void Measured(const char* name, void (*fn)(benchmark::State&)) {
+    const std::string again = std::string(name) + "Again";
+    benchmark::RegisterBenchmark(name, fn)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
+    benchmark::RegisterBenchmark(again.c_str(), [fn](benchmark::State& state) {
+        const std::unique_ptr<char[]> spacer(new char[2600]);  // not a multiple of a page or a line
+        benchmark::DoNotOptimize(spacer.get());
+        fn(state);
+    })->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
+}
+
+// The smaller of the two medians of a pair; 0 when neither ran.
+double Smaller(const bench::MedianReporter& r, const char* first, const char* again) {
+    const double a = r.MedianNs(first), b = r.MedianNs(again);
+    return a > 0 && b > 0 ? std::min(a, b) : std::max(a, b);
+}
+
 }  // namespace
 
-BENCHMARK(BM_StdFunctionLoop)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
-BENCHMARK(BM_FrameRoutinesTweens)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
-BENCHMARK(BM_FrameRoutines)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
-BENCHMARK(BM_FrameTweens)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
-BENCHMARK(BM_FrameEmpty)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
-
 int main(int argc, char** argv) {
+    Measured("BM_StdFunctionLoop", BM_StdFunctionLoop);
+    Measured("BM_FrameRoutinesTweens", BM_FrameRoutinesTweens);
+    benchmark::RegisterBenchmark("BM_FrameRoutines", BM_FrameRoutines)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
+    benchmark::RegisterBenchmark("BM_FrameTweens", BM_FrameTweens)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
+    benchmark::RegisterBenchmark("BM_FrameEmpty", BM_FrameEmpty)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
     bench::MedianReporter reporter;
     bench::RunAll(argc, argv, reporter);
-    const double value = reporter.MedianNs("BM_FrameRoutinesTweens"), floor = reporter.MedianNs("BM_StdFunctionLoop");
+    const double value = Smaller(reporter, "BM_FrameRoutinesTweens", "BM_FrameRoutinesTweensAgain");
+    const double floor = Smaller(reporter, "BM_StdFunctionLoop", "BM_StdFunctionLoopAgain");
     bench::PrintBench("core.routines_tweens", value, "ns", floor, true, kGoal);
     return floor > 0 ? 0 : 1;
 }
