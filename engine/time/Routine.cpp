@@ -229,8 +229,31 @@ void Scheduler::AfterStep(size_t index) {
     if (s.flags & (RoutineState::kFinished | RoutineState::kStopped)) EndStep(*this, s);
 }
 
+// Whether the routine's wait is over, asked as part of its step: a predicate that stops its own
+// routine stops it as from inside the step (the predicate, still running, is not freed under it, and
+// the routine ends there without being resumed).
+bool Scheduler::ReadyInStep(RoutineState& s) {
+    bool ready;
+    {
+        struct Stepping {
+            RoutineState*& running;
+            ~Stepping() { running = nullptr; }  // also when the predicate throws
+        } stepping{running_};
+        running_ = &s;
+        ready = Ready(s);
+    }
+    if (s.flags & RoutineState::kStopped) {
+        EndStep(*this, s);
+        return false;
+    }
+    return ready;
+}
+
 void Scheduler::Stop(RoutineState& s) {
     if (s.flags & (RoutineState::kDone | RoutineState::kStopped)) return;
+    RoutineCold& cold = ColdOf(s);
+    if (cold.owner) --cold.owner->routineCount_;  // at once: the owner may be freed before the step ends
+    cold.owner = nullptr;
     if (&s == running_ || (s.flags & RoutineState::kInStep)) {  // from inside its own step: finish it, then drop it
         s.flags |= RoutineState::kStopped;
         ++t_stepEvents;
@@ -238,9 +261,6 @@ void Scheduler::Stop(RoutineState& s) {
     }
     s.flags |= RoutineState::kDone;
     s.leaf.promise().SetLook(true);  // the frames live until the next tick frees them
-    RoutineCold& cold = ColdOf(s);
-    if (cold.owner) --cold.owner->routineCount_;
-    cold.owner = nullptr;
     cold.pred = nullptr;
     --live_;
     anyDone_ = true;
@@ -264,7 +284,8 @@ void Scheduler::Tick() {
                 continue;
             }
             RoutineState& s = *e.state;
-            if (s.flags || !Ready(s)) continue;  // ended, or still waiting
+            if (s.flags) continue;  // ended
+            if (!ReadyInStep(s)) continue;
             if (auto& pred = ColdOf(s).pred) pred = nullptr;
             s.wait = WaitKind::NextFrame;
             e.leaf.promise().SetLook(false);

@@ -231,6 +231,7 @@ private:
     void Resume(RoutineState& s);
     void AfterStep(size_t index);
     bool Ready(const RoutineState& s) const;
+    bool ReadyInStep(RoutineState& s);
     RoutineState& Allocate();
     void FreeEnded();
     std::vector<Entry> entries_;  // in start order

@@ -318,6 +318,62 @@ TEST_F(RoutineTest, AStoppedRoutineReleasesWhatItsWaitHeld) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
+// A wait's predicate that stops its own routine (by handle, with every routine, or with its node)
+// ends the routine there: the step after the wait never runs, and the predicate, still running,
+// keeps what it captured until it returns.
+TEST_F(RoutineTest, AWaitsPredicateThatStopsItsRoutineEndsItThere) {
+    enum class How { Handle, StopAll, Deactivate };
+    for (How how : {How::Handle, How::StopAll, How::Deactivate}) {
+        n->SetActive(true);
+        engine::RoutineHandle me;
+        int after = 0;
+        auto waiting = [](engine::RoutineHandle& me, How how, Node* node, int& after) -> Routine {
+            auto stopThenPass = [&me, how, node, keep = std::make_shared<int>(1)] {
+                if (how == How::Handle) me.Stop();
+                if (how == How::StopAll) engine::Scheduler::Main().StopAll();
+                if (how == How::Deactivate) node->SetActive(false);
+                return *keep == 1;
+            };
+            co_await engine::Until(stopThenPass);
+            ++after;
+            co_await engine::NextFrame();
+            ++after;
+        };
+        me = host->StartCoroutine(waiting(me, how, n, after));
+        h.Step(3);
+        EXPECT_EQ(after, 0) << "case " << static_cast<int>(how) << ": the routine ran on after it was stopped";
+        EXPECT_FALSE(me.IsRunning());
+        EXPECT_EQ(h.world().scheduler().liveCount(), 0u);
+    }
+}
+
+// A routine whose step destroys its own node at once (directly, from a nested step, or from a
+// routine it started) is stopped with its component, and the scheduler lets go of the component.
+TEST_F(RoutineTest, DestroyingItsOwnNodeImmediatelyFromItsStepStopsTheRoutine) {
+    enum class From { Step, NestedStep, StartedRoutine };
+    for (From from : {From::Step, From::NestedStep, From::StartedRoutine}) {
+        Node* node = Node::Create("doomed");
+        Host* owner = node->AddComponent<Host>();
+        int after = 0;
+        auto destroy = [](Node* node) -> Routine {
+            engine::World::Current().DestroyImmediate(node);
+            co_await engine::NextFrame();
+        };
+        auto body = [destroy](From from, Node* node, int& after) -> Routine {
+            co_await engine::NextFrame();
+            if (from == From::Step) engine::World::Current().DestroyImmediate(node);
+            if (from == From::NestedStep) co_await destroy(node);
+            if (from == From::StartedRoutine) engine::World::Current().scheduler().Start(destroy(node));
+            co_await engine::NextFrame();
+            ++after;
+        };
+        owner->StartCoroutine(body(from, node, after));
+        h.Step(3);
+        EXPECT_EQ(after, 0) << "case " << static_cast<int>(from);
+        EXPECT_EQ(h.world().scheduler().liveCount(), 0u) << "case " << static_cast<int>(from);
+    }
+}
+
 TEST(TimeTest, UnscaledDeltaIsClampedAndTotalsAccumulate) {
     engine::Harness h;
     h.Step();
