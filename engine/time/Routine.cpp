@@ -232,7 +232,7 @@ void Scheduler::AfterStep(size_t index) {
 // Whether the routine's wait is over, asked as part of its step: a predicate that stops its own
 // routine stops it as from inside the step (the predicate, still running, is not freed under it, and
 // the routine ends there without being resumed).
-bool Scheduler::ReadyInStep(RoutineState& s) {
+[[gnu::noinline]] bool Scheduler::ReadyInStep(RoutineState& s) {
     bool ready;
     {
         struct Stepping {
