@@ -183,7 +183,10 @@ RoutineHandle Scheduler::Start(Routine r, Component* owner) {
     ++live_;
     RoutineHandle handle(self_, &s, s.gen);
     RoutineState* outer = running_;  // started from inside another routine's step
-    if (outer) outer->flags |= RoutineState::kInStep;
+    if (outer) {
+        outer->flags |= RoutineState::kInStep;
+        ++t_stepEvents;  // the list the outer step's tick walks may have moved
+    }
     Resume(s);
     if (outer) outer->flags &= static_cast<uint8_t>(~RoutineState::kInStep);
     AfterStep(index);
@@ -273,25 +276,36 @@ void Scheduler::Tick() {
         // Routines started in this frame (the tail: entries are in start order) wait into the next.
         size_t n = entries_.size();
         while (n > 0 && entries_[n - 1].state->startFrame == frame) --n;
+        // Between two steps nothing runs but this loop, so `running_` is left as it is after a step
+        // that changed nothing, and cleared before anything else.
+        const Entry* list = entries_.data();  // moves only with a start, which counts as a step event
         for (size_t i = 0; i < n; ++i) {
-            const Entry e = entries_[i];  // (the list may grow during the step)
+            const Entry e = list[i];
             if (!e.leaf.promise().look()) [[likely]] {  // waits for the next frame: resumed unseen
                 const uint32_t events = t_stepEvents;
                 running_ = e.state;
                 e.leaf.resume();
-                running_ = nullptr;
-                if (t_stepEvents != events) AfterStep(i);
+                if (t_stepEvents != events) {
+                    running_ = nullptr;
+                    AfterStep(i);
+                    list = entries_.data();
+                }
                 continue;
             }
+            running_ = nullptr;
             RoutineState& s = *e.state;
             if (s.flags) continue;  // ended
-            if (!ReadyInStep(s)) continue;
+            const bool ready = ReadyInStep(s);
+            list = entries_.data();  // (a predicate may start routines)
+            if (!ready) continue;
             if (auto& pred = ColdOf(s).pred) pred = nullptr;
             s.wait = WaitKind::NextFrame;
             e.leaf.promise().SetLook(false);
             Resume(s);
             AfterStep(i);
+            list = entries_.data();
         }
+        running_ = nullptr;
     }
     if (anyDone_) FreeEnded();
 }
