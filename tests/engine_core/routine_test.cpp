@@ -264,19 +264,24 @@ TEST_F(RoutineTest, AStartedRoutineIsNextResumedInTheFollowingFrameWhereverItSta
 }
 
 TEST_F(RoutineTest, ARoutineStartedInsideAStepWaitsForTheNextFrame) {
-    int outer = 0, inner = 0;
+    int outer = 0, later = 0;
+    std::vector<int> inner(8, 0);
     auto spawner = [&](int& o) -> Routine {
         for (;;) {
-            if (++o == 2) host->StartCoroutine(CountFrames(inner));  // during the routine phase
+            if (++o == 2)  // during the routine phase, growing the list the phase walks
+                for (int& c : inner) host->StartCoroutine(CountFrames(c));
             co_await engine::NextFrame();
         }
     };
     host->StartCoroutine(spawner(outer));
+    host->StartCoroutine(CountFrames(later));  // after the spawner in the list
     h.Step();
-    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(inner, std::vector<int>(8, 1));
+    EXPECT_EQ(later, 2) << "the routines after the spawner still step in that frame";
     h.Step();
-    EXPECT_EQ(inner, 2);
+    EXPECT_EQ(inner, std::vector<int>(8, 2));
     EXPECT_EQ(outer, 3);
+    EXPECT_EQ(later, 3);
 }
 
 TEST_F(RoutineTest, StoppingTheRoutineWhoseStepStartedYouLetsThatStepFinish) {
