@@ -226,7 +226,7 @@ inline void Scheduler::Resume(RoutineState& s) {
 }
 
 // After a step that may have changed the routine's leaf or ended it.
-void Scheduler::AfterStep(size_t index) {
+[[gnu::noinline]] void Scheduler::AfterStep(size_t index) {
     RoutineState& s = *entries_[index].state;
     entries_[index].leaf = s.leaf;
     if (s.flags & (RoutineState::kFinished | RoutineState::kStopped)) EndStep(*this, s);
@@ -278,17 +278,25 @@ void Scheduler::Tick() {
         while (n > 0 && entries_[n - 1].state->startFrame == frame) --n;
         // Between two steps nothing runs but this loop, so `running_` is left as it is after a step
         // that changed nothing, and cleared before anything else.
-        const Entry* list = entries_.data();  // moves only with a start, which counts as a step event
-        for (size_t i = 0; i < n; ++i) {
-            const Entry e = list[i];
+        // The list moves only with a start, which counts as a step event.
+        const Entry* list = entries_.data();
+        const Entry* end = list + n;
+        const auto reload = [&](const Entry*& at) {
+            const size_t k = static_cast<size_t>(at - list);
+            list = entries_.data();
+            end = list + n;
+            at = list + k;
+        };
+        for (const Entry* p = list; p != end; ++p) {
+            const Entry e = *p;
             if (!e.leaf.promise().look()) [[likely]] {  // waits for the next frame: resumed unseen
                 const uint32_t events = t_stepEvents;
                 running_ = e.state;
                 e.leaf.resume();
                 if (t_stepEvents != events) {
                     running_ = nullptr;
-                    AfterStep(i);
-                    list = entries_.data();
+                    AfterStep(static_cast<size_t>(p - list));
+                    reload(p);
                 }
                 continue;
             }
@@ -296,14 +304,14 @@ void Scheduler::Tick() {
             RoutineState& s = *e.state;
             if (s.flags) continue;  // ended
             const bool ready = ReadyInStep(s);
-            list = entries_.data();  // (a predicate may start routines)
+            reload(p);  // (a predicate may start routines)
             if (!ready) continue;
             if (auto& pred = ColdOf(s).pred) pred = nullptr;
             s.wait = WaitKind::NextFrame;
             e.leaf.promise().SetLook(false);
             Resume(s);
-            AfterStep(i);
-            list = entries_.data();
+            AfterStep(static_cast<size_t>(p - list));
+            reload(p);
         }
         running_ = nullptr;
     }
