@@ -59,11 +59,10 @@ void DeleteFrame(void* p, size_t size) noexcept {
     f->next = t_free[c];
     t_free[c] = f;
 }
-}  // namespace
 
-namespace {
 // Counts what a step may do that the scheduler must see afterwards (the leaf changed, the routine
-// returned or was stopped), so that a step that did none of it costs no look at the routine's state.
+// returned or was stopped, another routine was started), so that a step that did none of it costs
+// no look at the routine's state.
 thread_local uint32_t t_stepEvents = 0;
 }  // namespace
 
@@ -277,8 +276,8 @@ void Scheduler::Tick() {
         size_t n = entries_.size();
         while (n > 0 && entries_[n - 1].state->startFrame == frame) --n;
         // Between two steps nothing runs but this loop, so `running_` is left as it is after a step
-        // that changed nothing, and cleared before anything else.
-        // The list moves only with a start, which counts as a step event.
+        // that changed nothing, and cleared before anything else. The list moves only with a start,
+        // which counts as a step event.
         const Entry* list = entries_.data();
         const Entry* end = list + n;
         const auto reload = [&](const Entry*& at) {
