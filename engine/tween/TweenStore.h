@@ -125,7 +125,8 @@ inline glm::vec4 Lanes(const Slot& s, size_t offset) {
     return v;
 }
 
-// fast, kind, ease, hasCold and unscaled of a slot as one word (the three bytes above are dropped).
+// fast, kind, ease, hasCold and unscaled of a slot as one word (bytes 5 to 7, yoyo and padding, are
+// shifted out).
 inline uint64_t HeadWord(const Slot& s) {
     uint64_t w;
     std::memcpy(&w, &s, sizeof w);
