@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/HexColor.h"
 #include "engine/resources/PrefabError.h"
 
 namespace engine {
@@ -33,13 +34,6 @@ const char* KindName(const nlohmann::json& j) {
         case nlohmann::json::value_t::discarded: return "nothing";
         default: return "a number";
     }
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 }  // namespace
 
@@ -159,19 +153,11 @@ bool JsonView::Get(std::string_view key, glm::vec4& out) {
     if (!j) return false;
     if (j->is_string()) {
         const std::string s = j->get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float c[4] = {0.f, 0.f, 0.f, 1.f};
-            bool ok = true;
-            for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-                const int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
-                if (hi < 0 || lo < 0) ok = false;
-                c[i] = static_cast<float>(hi * 16 + lo) / 255.f;
-            }
-            if (ok) {
-                out = {c[0], c[1], c[2], c[3]};
+        if (!s.empty() && s[0] == '#')
+            if (const auto c = ParseHexRgba(std::string_view(s).substr(1))) {
+                out = *c;
                 return true;
             }
-        }
         Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
     }
     const auto n = Numbers(*this, key, *j, 4, 4);
