@@ -1,6 +1,7 @@
 // Ray casts, circle casts and overlap tests against the Box2D world, filtered by layer mask.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -11,6 +12,25 @@ namespace engine {
 namespace {
 
 constexpr float kFarAway = 1e6f;  // what an "infinite" query distance becomes
+
+// A ray cast's unit direction and length (an "infinite" one becoming far away), and Box2D's ray.
+struct Ray {
+    glm::vec2 dir;
+    float length;
+    b2RayCastInput input;
+};
+// Nothing for a direction of no length or a negative (or NaN) distance.
+std::optional<Ray> MakeRay(glm::vec2 origin, glm::vec2 direction, float distance) {
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (len <= 0.f || !(distance >= 0.f)) return std::nullopt;
+    Ray r;
+    r.dir = direction / len;
+    r.length = std::isfinite(distance) ? distance : kFarAway;
+    r.input.p1.Set(origin.x, origin.y);
+    r.input.p2.Set(origin.x + r.dir.x * r.length, origin.y + r.dir.y * r.length);
+    r.input.maxFraction = 1.f;
+    return r;
+}
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -88,23 +108,19 @@ struct AabbCollector : b2QueryCallback {
 }  // namespace
 
 RaycastHit2D PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t mask) {
-    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (len <= 0.f || !(distance >= 0.f)) return {};
+    const auto ray = MakeRay(origin, direction, distance);
+    if (!ray) return {};
     Sync();
-    const float d = std::isfinite(distance) ? distance : kFarAway;
-    const glm::vec2 dir = direction / len;
-    b2RayCastInput input;
-    input.p1.Set(origin.x, origin.y);
-    input.p2.Set(origin.x + dir.x * d, origin.y + dir.y * d);
-    input.maxFraction = 1.f;
-    const b2BroadPhase& bp = box2d().GetContactManager().m_broadPhase;
-    RayWalker walker{&bp, {mask, hitTriggers}, input.p1, startInColliders, true, {}};
+    const glm::vec2 dir = ray->dir;
+    const float d = ray->length;
     if (d <= 0.f) {
         if (!startInColliders) return {};
         for (Collider2D* c : OverlapPointAll(origin, mask, true)) return MakeHit(c, origin, -dir, 0.f, 0.f);
         return {};
     }
-    bp.RayCast(&walker, input);
+    const b2BroadPhase& bp = box2d().GetContactManager().m_broadPhase;
+    RayWalker walker{&bp, {mask, hitTriggers}, ray->input.p1, startInColliders, true, {}};
+    bp.RayCast(&walker, ray->input);
     if (walker.found.empty()) return {};
     // The walk shortens the ray at each hit, so the last one found is the nearest.
     auto best = std::min_element(walker.found.begin(), walker.found.end(),
@@ -117,23 +133,19 @@ RaycastHit2D PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction, floa
 std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(glm::vec2 origin, glm::vec2 direction, float distance,
                                                      uint32_t mask) {
     std::vector<RaycastHit2D> hits;
-    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (len <= 0.f || !(distance >= 0.f)) return hits;
+    const auto ray = MakeRay(origin, direction, distance);
+    if (!ray) return hits;
     Sync();
-    const float d = std::isfinite(distance) ? distance : kFarAway;
-    const glm::vec2 dir = direction / len;
+    const glm::vec2 dir = ray->dir;
+    const float d = ray->length;
     if (d <= 0.f) {
         if (startInColliders)
             for (Collider2D* c : OverlapPointAll(origin, mask, false)) hits.push_back(MakeHit(c, origin, -dir, 0.f, 0.f));
         return hits;
     }
-    b2RayCastInput input;
-    input.p1.Set(origin.x, origin.y);
-    input.p2.Set(origin.x + dir.x * d, origin.y + dir.y * d);
-    input.maxFraction = 1.f;
     const b2BroadPhase& bp = box2d().GetContactManager().m_broadPhase;
-    RayWalker walker{&bp, {mask, hitTriggers}, input.p1, startInColliders, false, {}};
-    bp.RayCast(&walker, input);
+    RayWalker walker{&bp, {mask, hitTriggers}, ray->input.p1, startInColliders, false, {}};
+    bp.RayCast(&walker, ray->input);
     hits.reserve(walker.found.size());
     for (const auto& [f, out] : walker.found)
         hits.push_back(MakeHit(ColliderOf(f), origin + dir * (d * out.fraction), {out.normal.x, out.normal.y},
