@@ -169,6 +169,8 @@ protected:
     // Damage over time of one kind (poison, burn, bleed).
     void DamageOverTime(ThreadMap& map, ConditionEffectType type, engine::Node* source, float total, float time);
     void RecomputeDamage();
+    void TimedBoost(ConditionEffectType type, engine::Tween& thread, float& para, float value, float seconds,
+                    void (BaseCharacter::*apply)());
     // Cancels the delayed return to the pool of a previous life.
     void CancelPendingDespawn();
 

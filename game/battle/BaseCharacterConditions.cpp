@@ -83,46 +83,36 @@ void BaseCharacter::Slow(float _speedDown, float _timeEffect) {
 
 // ---------------------------------------------------------------- timed boosts (real time)
 
-void BaseCharacter::SpeedMoveUp(float _paraUp, float _timeEffect) {
-    if (!(_paraUp > paraSpeedUp)) return;
-    ChangeFlagEffect(ConditionEffectType::SpeedMoveUp, true);
-    speedUpThread.Kill(false);
-    paraSpeedUp = _paraUp;
-    UpdateSpeedAnimator();
-    speedUpThread = Timer(this, _timeEffect, true, [this] {
-        paraSpeedUp = 0.f;
-        UpdateSpeedAnimator();
-        ChangeFlagEffect(ConditionEffectType::SpeedMoveUp, false);
-        speedUpThread = {};
+// A boost takes effect only when stronger than the one running, which it replaces; it ends after
+// `seconds` of real time. `apply` brings the stats in line with `para`.
+void BaseCharacter::TimedBoost(ConditionEffectType type, engine::Tween& thread, float& para, float value,
+                               float seconds, void (BaseCharacter::*apply)()) {
+    if (!(value > para)) return;
+    ChangeFlagEffect(type, true);
+    thread.Kill(false);
+    para = value;
+    (this->*apply)();
+    thread = Timer(this, seconds, true, [this, type, &thread, &para, apply] {
+        para = 0.f;
+        (this->*apply)();
+        ChangeFlagEffect(type, false);
+        thread = {};
     });
+}
+
+void BaseCharacter::SpeedMoveUp(float _paraUp, float _timeEffect) {
+    TimedBoost(ConditionEffectType::SpeedMoveUp, speedUpThread, paraSpeedUp, _paraUp, _timeEffect,
+               &BaseCharacter::UpdateSpeedAnimator);
 }
 
 void BaseCharacter::Berserk(float _percentBoost, float _timeEffect) {
-    if (!(_percentBoost > paraBerserkUp)) return;
-    ChangeFlagEffect(ConditionEffectType::Berserk, true);
-    speedAttackUpThread.Kill(false);
-    paraBerserkUp = _percentBoost;
-    UpdateSpeedAnimator();
-    speedAttackUpThread = Timer(this, _timeEffect, true, [this] {
-        paraBerserkUp = 0.f;
-        UpdateSpeedAnimator();
-        ChangeFlagEffect(ConditionEffectType::Berserk, false);
-        speedAttackUpThread = {};
-    });
+    TimedBoost(ConditionEffectType::Berserk, speedAttackUpThread, paraBerserkUp, _percentBoost, _timeEffect,
+               &BaseCharacter::UpdateSpeedAnimator);
 }
 
 void BaseCharacter::AttackUp(float _paraUp, float _timeEffect) {
-    if (!(_paraUp > paraAttackUp)) return;
-    ChangeFlagEffect(ConditionEffectType::AttackUp, true);
-    attackUpThread.Kill(false);
-    paraAttackUp = _paraUp;
-    RecomputeDamage();
-    attackUpThread = Timer(this, _timeEffect, true, [this] {
-        paraAttackUp = 0.f;
-        RecomputeDamage();
-        ChangeFlagEffect(ConditionEffectType::AttackUp, false);
-        attackUpThread = {};
-    });
+    TimedBoost(ConditionEffectType::AttackUp, attackUpThread, paraAttackUp, _paraUp, _timeEffect,
+               &BaseCharacter::RecomputeDamage);
 }
 
 void BaseCharacter::RecomputeDamage() { currentDamage = baseDamage * (1.f + paraFixedAttackUp + paraAttackUp); }
