@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GameHost.h"

@@ -1,21 +1,3 @@
-# morrowfen_library(NAME DIR DEPS...): a static library of every .cpp under DIR.
-function(morrowfen_library name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-  else()
-    add_library(${name} INTERFACE)
-  endif()
-  get_target_property(kind ${name} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  else()
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  endif()
-endfunction()
-
 # morrowfen_test(NAME DIR LIBS...): the test program NAME from every .cpp in DIR, run headless (SDL's
 # offscreen video and dummy audio), each GoogleTest case its own ctest entry.
 function(morrowfen_test name dir)

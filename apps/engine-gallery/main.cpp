@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GameHost.h"
 #include "engine/render/HostCli.h"
-#include "engine/ui/Gallery.h"
+#include "engine/gallery/Gallery.h"
 
 int main(int argc, char** argv) {
     engine::HostOptions options;

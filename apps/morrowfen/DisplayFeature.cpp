@@ -8,7 +8,7 @@
 #include "AppContext.h"
 #include "engine/render/GameHost.h"
 #include "engine/render/HostCli.h"
-#include "engine/ui/Gallery.h"
+#include "engine/gallery/Gallery.h"
 
 namespace morrowfen_app {
 
@@ -27,6 +27,7 @@ AppFeature DisplayFeature() {
     };
     f.worldReady = [s](AppContext& ctx) {
         s->options.headless = ctx.options.headless;
+        s->options.title = "Morrowfen";
         const bool wantsPixels = !s->options.screenshotDir.empty() || s->scene == "gallery";
         if (ctx.options.headless && !wantsPixels) return;
         s->host = std::make_unique<engine::GameHost>(s->options);

@@ -11,6 +11,7 @@
 
 #include "AppContext.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppPaths.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -93,6 +94,7 @@ void RunRealtime(AppContext& ctx, std::vector<AppFeature>& features) {
 
 int main(int argc, char** argv) {
     InstallConsoleLog();
+    engine::AppPaths::SetApplicationName("morrowfen");
     std::signal(SIGINT, [](int) { g_interrupted = true; });
     std::signal(SIGTERM, [](int) { g_interrupted = true; });
 

@@ -1,9 +1,15 @@
-// Where the application keeps what it writes: the data folder ($XDG_DATA_HOME/morrowfen, else
-// ~/.local/share/morrowfen), which a command-line option may replace.
+// Where the application keeps what it writes: the data folder ($XDG_DATA_HOME/<name>, else
+// ~/.local/share/<name>, the name being the application's), which a command-line option may replace.
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace engine::AppPaths {
+
+// The application's folder name under the user's data folder; the app sets it before anything is
+// read or written ("app" until then).
+void SetApplicationName(std::string name);
+const std::string& ApplicationName();
 
 // The data folder; created on first use. An override (SetDataDirectory) wins over the environment.
 std::filesystem::path DataDirectory();

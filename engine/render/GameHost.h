@@ -25,7 +25,7 @@ class IClock;
 class Window;
 
 struct HostOptions {
-    std::string title = "Morrowfen";
+    std::string title;  // the window title, given by the app
     int width = 1920, height = 1080;  // window size (in headless runs: the screenshot size)
     bool headless = false;            // offscreen video, dummy audio, software rendering
     bool fullscreen = false;

@@ -14,11 +14,11 @@
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "ui/framework/AssetLoaders.h"
-#include "ui/framework/AudioMgr.h"
+#include "assets/AssetLoaders.h"
+#include "audio/AudioMgr.h"
 #include "ui/framework/PopupMgr.h"
-#include "ui/framework/PrefabsMgr.h"
-#include "ui/framework/SimplePool.h"
+#include "assets/PrefabsMgr.h"
+#include "pool/SimplePool.h"
 
 namespace Morrowfen::battle {
 

@@ -12,15 +12,15 @@
 #include "core/StaticVariable.h"
 #include "data/GameDataMgr.h"
 #include "engine/anim/AnimComponents.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/framework/FrameworkComponents.h"
-#include "ui/framework/PrefabsMgr.h"
+#include "pool/FrameworkComponents.h"
+#include "assets/PrefabsMgr.h"
 
 namespace Morrowfen::sim {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "data/DataText.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/platform/Reachability.h"
 
 namespace engine {

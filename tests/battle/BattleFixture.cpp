@@ -30,8 +30,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/time/Time.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/framework/AutoDeSpawn.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/AutoDeSpawn.h"
+#include "pool/SimplePool.h"
 
 namespace battle_test {
 

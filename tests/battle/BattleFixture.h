@@ -15,8 +15,8 @@
 #include "battle/GamePlayMgr.h"
 #include "core/GameEvents.h"
 #include "data/GameDataMgr.h"
-#include "engine/core/Harness.h"
-#include "ui/framework/PrefabsMgr.h"
+#include "engine/harness/Harness.h"
+#include "assets/PrefabsMgr.h"
 
 namespace battle_test {
 

@@ -3,7 +3,7 @@
 #include "battle/BattleComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "ui/framework/FrameworkComponents.h"
+#include "pool/FrameworkComponents.h"
 
 namespace battle_test {
 

@@ -9,7 +9,7 @@
 #include "core/StaticVariable.h"
 #include "engine/tween/Tweens.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 using namespace battle_test;
 using namespace Morrowfen;

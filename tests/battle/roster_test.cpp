@@ -11,7 +11,7 @@
 #include "battle/roster/ThunderDragonController.h"
 #include "battle/roster/WukongController.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 using namespace battle_test;
 using namespace Morrowfen;

@@ -24,7 +24,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
-#include "ui/framework/AutoDeSpawn.h"
+#include "pool/AutoDeSpawn.h"
 
 using namespace Morrowfen;
 using namespace TalvexFramework;

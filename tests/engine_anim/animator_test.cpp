@@ -10,7 +10,7 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/IAnimatable.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 

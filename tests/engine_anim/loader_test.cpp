@@ -8,7 +8,7 @@
 
 #include "engine/anim/AnimLoader.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/Node.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimLoader.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 

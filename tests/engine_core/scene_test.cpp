@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 

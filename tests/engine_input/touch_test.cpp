@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInput.h"

@@ -4,12 +4,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
-#include "ui/framework/MyParticle.h"
-#include "ui/framework/MySpawnParticle.h"
-#include "ui/framework/SimplePool.h"
+#include "effects/MyParticle.h"
+#include "effects/MySpawnParticle.h"
+#include "pool/SimplePool.h"
 
 namespace {
 

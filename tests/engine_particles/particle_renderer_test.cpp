@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/render/ParticleSystemRenderer.h"
 #include "engine/render/Camera.h"

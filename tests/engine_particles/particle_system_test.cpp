@@ -5,7 +5,7 @@
 #include <functional>
 #include <glm/geometric.hpp>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"

@@ -1,13 +1,13 @@
 // Particle systems and the game's particle components as prefab components.
 #include <gtest/gtest.h>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
-#include "ui/framework/MyParticle.h"
-#include "ui/framework/MySpawnParticle.h"
+#include "effects/MyParticle.h"
+#include "effects/MySpawnParticle.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"

@@ -1,7 +1,7 @@
 // Colliders and bodies as prefab components.
 #include <gtest/gtest.h>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"

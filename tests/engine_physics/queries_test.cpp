@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/AssetRoots.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Screen.h"

@@ -10,7 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
-#include "engine/ui/Gallery.h"
+#include "engine/gallery/Gallery.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/framework/AudioMgr.h"
-#include "ui/framework/SimplePool.h"
+#include "audio/AudioMgr.h"
+#include "pool/SimplePool.h"
 
 using TalvexFramework::AudioConfig;
 using TalvexFramework::AudioMgr;

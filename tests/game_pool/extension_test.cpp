@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/Node.h"
-#include "ui/framework/TransformExtension.h"
+#include "pool/TransformExtension.h"
 
 using namespace TalvexFramework;
 using engine::Node;

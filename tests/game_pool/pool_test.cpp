@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "ui/framework/PoolMember.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/PoolMember.h"
+#include "pool/SimplePool.h"
 
 using namespace TalvexFramework;
 using engine::Node;

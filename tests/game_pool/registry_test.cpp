@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/PrefabConfig.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/AssetError.h"
 #include "engine/render/AssetRoots.h"
 #include "engine/render/Material.h"
@@ -14,13 +14,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
-#include "ui/framework/AutoDeSpawn.h"
-#include "ui/framework/AutoDisable.h"
-#include "ui/framework/FrameworkComponents.h"
-#include "ui/framework/MaterialMgr.h"
-#include "ui/framework/PrefabsMgr.h"
-#include "ui/framework/SimplePool.h"
-#include "ui/framework/SpriteMgr.h"
+#include "pool/AutoDeSpawn.h"
+#include "pool/AutoDisable.h"
+#include "pool/FrameworkComponents.h"
+#include "assets/MaterialMgr.h"
+#include "assets/PrefabsMgr.h"
+#include "pool/SimplePool.h"
+#include "assets/SpriteMgr.h"
 
 using namespace TalvexFramework;
 

@@ -2,12 +2,12 @@
 // stay) and AutoDisable (just switched off), in game time or real time.
 #include <gtest/gtest.h>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
-#include "ui/framework/AutoDeSpawn.h"
-#include "ui/framework/AutoDisable.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/AutoDeSpawn.h"
+#include "pool/AutoDisable.h"
+#include "pool/SimplePool.h"
 
 using namespace TalvexFramework;
 using engine::Node;

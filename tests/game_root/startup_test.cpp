@@ -32,11 +32,11 @@
 #include "services/IAPMgr.h"
 #include "services/RemoteConfigMgr.h"
 #include "services/ServerMgr.h"
-#include "ui/framework/AudioMgr.h"
-#include "ui/framework/MaterialMgr.h"
+#include "audio/AudioMgr.h"
+#include "assets/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
-#include "ui/framework/PrefabsMgr.h"
-#include "ui/framework/SpriteMgr.h"
+#include "assets/PrefabsMgr.h"
+#include "assets/SpriteMgr.h"
 #include "ui/framework/UIMgr.h"
 
 using namespace TalvexFramework;

@@ -188,6 +188,7 @@ TEST(AppPaths, OverrideWinsAndXdgDataHomeIsUsedOnlyWhenAbsolute) {
     const char* oldXdg = getenv("XDG_DATA_HOME");
     const std::string saved = oldXdg ? oldXdg : "";
     setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+    engine::AppPaths::SetApplicationName("morrowfen");
     EXPECT_EQ(engine::AppPaths::DefaultDataDirectory(), dir.path / "morrowfen");
     setenv("XDG_DATA_HOME", "relative/path", 1);
     EXPECT_NE(engine::AppPaths::DefaultDataDirectory(), std::filesystem::path("relative/path/morrowfen"));

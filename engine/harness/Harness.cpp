@@ -1,4 +1,4 @@
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/framework/PrefabsMgr.h"
+#include "assets/PrefabsMgr.h"
 
 #include <stdexcept>
 

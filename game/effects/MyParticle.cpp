@@ -1,4 +1,4 @@
-#include "ui/framework/MyParticle.h"
+#include "effects/MyParticle.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 namespace TalvexFramework {
 

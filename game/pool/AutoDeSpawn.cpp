@@ -1,7 +1,7 @@
-#include "ui/framework/AutoDeSpawn.h"
+#include "pool/AutoDeSpawn.h"
 
 #include "engine/scene/Node.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 namespace TalvexFramework {
 

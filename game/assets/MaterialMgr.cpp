@@ -1,4 +1,4 @@
-#include "ui/framework/MaterialMgr.h"
+#include "assets/MaterialMgr.h"
 
 #include "core/MaterialConfig.h"
 #include "engine/render/Material.h"

@@ -1,4 +1,4 @@
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 #include <memory>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "ui/framework/PoolMember.h"
+#include "pool/PoolMember.h"
 
 namespace TalvexFramework {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/AssetLoaders.h"
+#include "assets/AssetLoaders.h"
 
 #include "engine/resources/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Gallery.h"
+#include "engine/gallery/Gallery.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/framework/MySpawnParticle.h"
+#include "effects/MySpawnParticle.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -6,7 +6,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 namespace TalvexFramework {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/SpriteMgr.h"
+#include "assets/SpriteMgr.h"
 
 #include <stdexcept>
 #include <string>

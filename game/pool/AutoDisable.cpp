@@ -1,4 +1,4 @@
-#include "ui/framework/AutoDisable.h"
+#include "pool/AutoDisable.h"
 
 #include "engine/scene/Node.h"
 

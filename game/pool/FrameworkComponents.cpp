@@ -1,8 +1,8 @@
-#include "ui/framework/FrameworkComponents.h"
+#include "pool/FrameworkComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
-#include "ui/framework/AutoDeSpawn.h"
-#include "ui/framework/AutoDisable.h"
+#include "pool/AutoDeSpawn.h"
+#include "pool/AutoDisable.h"
 
 namespace TalvexFramework {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/AudioMgr.h"
+#include "audio/AudioMgr.h"
 
 #include <set>
 
@@ -11,7 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/framework/SimplePool.h"
+#include "pool/SimplePool.h"
 
 namespace TalvexFramework {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/TransformExtension.h"
+#include "pool/TransformExtension.h"
 
 #include <cmath>
 
