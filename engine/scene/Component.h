@@ -96,4 +96,5 @@ constexpr bool OverridesUpdate() {
 #define ENGINE_COMPONENT(T)                                                                        \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<T>(*this); } \
     const char* TypeName() const override { return #T; }                                        \
+    static constexpr const char* StaticTypeName() { return #T; }                                \
     bool UsesUpdate() const override { return ::engine::OverridesUpdate<T>(); }

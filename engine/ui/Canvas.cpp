@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Screen.h"
@@ -11,6 +12,8 @@ namespace engine {
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.f;
+    // Expand: the whole reference box stays visible; the longer side gains room.
+    if (match < 0.f) return std::min(screen.x / reference.x, screen.y / reference.y);
     // Blend in log space so halving one side and doubling the other cancel out.
     const float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);
     return std::exp2(logW + (logH - logW) * match);

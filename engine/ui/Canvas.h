@@ -18,7 +18,7 @@ public:
     ENGINE_COMPONENT(Canvas)
 
     glm::vec2 referenceResolution{1920.f, 1080.f};
-    float matchWidthOrHeight = 0.f;  // 0: match width, 1: match height
+    float matchWidthOrHeight = 0.f;  // 0: match width, 1: match height; below 0: expand (fit both)
     int sortingOrder = 0;
     Camera* worldCamera = nullptr;   // drawn with this camera; screen space still
 

@@ -1,8 +1,12 @@
 // A list of callbacks (a button's click list, a toggle's value changed). Listeners are runtime
-// state: a copied widget (Instantiate) starts with an empty list.
+// state: a copied widget (Instantiate) starts with an empty list. Screens listen through
+// Subscribe, whose token removes the listener when it is dropped (also after the widget is gone).
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "engine/core/Subscription.h"
 
 namespace engine {
 
@@ -13,6 +17,16 @@ public:
     Signal() = default;
     Signal(const Signal&) {}
     Signal& operator=(const Signal&) { return *this; }
+    ~Signal() { *alive_ = false; }
+
+    // Adds a listener held by the returned token.
+    [[nodiscard]] Subscription Subscribe(Fn fn) {
+        const int id = AddListener(std::move(fn));
+        std::weak_ptr<bool> alive = alive_;
+        return Subscription([this, id, alive] {
+            if (auto a = alive.lock(); a && *a) RemoveListener(id);
+        });
+    }
 
     int AddListener(Fn fn) {
         listeners_.push_back({next_, std::move(fn)});
@@ -37,6 +51,7 @@ private:
     };
     std::vector<Entry> listeners_;
     int next_ = 1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 //   slot.Add(owner, [](int v) { ... });         // a callable kept under an owner: identity (owner)
 //   slot.Remove(owner);
 //   slot.Add(&FreeFunction);                    // a plain function: identity (function)
+//   subs += slot.Subscribe([this](int v) { ... }); // held by a token: dropped with it (screens)
 //   slot.Raise(1000);                           // nothing happens when the slot is empty
 //
 // The same listener may be added more than once and is then called once per addition; Remove takes
@@ -20,6 +21,8 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Subscription.h"
 
 namespace TalvexFramework {
 
@@ -56,6 +59,16 @@ public:
 
     void Add(const void* owner, Function fn) { Append(Identity{owner, nullptr, {}}, std::move(fn)); }
     void Remove(const void* owner) { RemoveLast(Identity{owner, nullptr, {}}); }
+
+    // A listener whose token removes it; a token that outlives the slot does nothing.
+    [[nodiscard]] engine::Subscription Subscribe(Function fn) {
+        auto key = std::make_shared<char>();
+        Append(Identity{key.get(), nullptr, {}}, std::move(fn));
+        std::weak_ptr<bool> alive = alive_;
+        return engine::Subscription([this, key, alive] {
+            if (auto a = alive.lock(); a && *a) RemoveLast(Identity{key.get(), nullptr, {}});
+        });
+    }
 
     void Add(void (*fn)(Args...)) { Append(FunctionIdentity(fn), fn); }
     void Remove(void (*fn)(Args...)) { RemoveLast(FunctionIdentity(fn)); }
@@ -120,6 +133,13 @@ private:
     }
 
     std::shared_ptr<const std::vector<Listener>> listeners_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+public:
+    EventSlot() = default;
+    EventSlot(const EventSlot&) = delete;
+    EventSlot& operator=(const EventSlot&) = delete;
+    ~EventSlot() { *alive_ = false; }
 };
 
 }  // namespace TalvexFramework

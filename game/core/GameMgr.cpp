@@ -38,6 +38,7 @@
 #include "assets/PrefabsMgr.h"
 #include "assets/SpriteMgr.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/ScreenComponents.h"
 
 namespace TalvexFramework {
 
@@ -80,6 +81,7 @@ void RegisterPrefabTypes() {
     MyParticle::RegisterPrefabType();
     MySpawnParticle::RegisterPrefabType();
     Morrowfen::battle::RegisterBattleComponents();
+    RegisterScreenComponents();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-// Switches the one running scene between the home state and the battle state.
+// Switches the one running scene between the home state and the battle state: re-poses the single
+// camera, swaps the screen layers and the music, turns the home and battle objects on and off. Both
+// switches can be called repeatedly and always leave the same state.
 #pragma once
 
 namespace TalvexFramework {
@@ -12,6 +14,13 @@ public:
 
     void LoadSceneHome();
     void LoadGameplay();
+    // The battle camera's orthographic size for the current screen: the visible width stays about
+    // 24.8 world units whatever the screen's shape.
+    static float GameplayOrthographicSize(float screenWidth, float screenHeight);
+
+private:
+    // The home and battle objects of the scene, made from their templates the first time.
+    void EnsureSceneObjects();
 };
 
 }  // namespace TalvexFramework

@@ -1,0 +1,22 @@
+#include "ui/ScreenComponents.h"
+
+#include "core/FirstScreen.h"
+#include "core/HomeMgr.h"
+#include "core/LoadingMgr.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "ui/framework/PopupText.h"
+
+namespace TalvexFramework {
+
+void RegisterScreenComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<FirstScreen>("FirstScreen");
+    ComponentRegistry::Register<LoadingMgr>("LoadingMgr", [](LoadingMgr& m, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("timeFakeLoading", m.timeFakeLoading);
+        v.Get("expectedSeconds", m.expectedSeconds);
+    });
+    ComponentRegistry::Register<HomeMgr>("HomeMgr");
+    ComponentRegistry::Register<PopupText>("PopupText");
+}
+
+}  // namespace TalvexFramework

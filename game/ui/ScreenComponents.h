@@ -1,0 +1,6 @@
+// Registers every screen and scene-flow component under the name the templates give it.
+#pragma once
+
+namespace TalvexFramework {
+void RegisterScreenComponents();
+}

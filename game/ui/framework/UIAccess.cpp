@@ -1,0 +1,64 @@
+#include "ui/framework/UIAccess.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "audio/AudioMgr.h"
+#include "core/GameMgr.h"
+
+namespace TalvexFramework::ui {
+
+namespace {
+
+GameMgr* Root() { return GameMgr::instance; }
+
+template <class T>
+T& Need(T* installed, T* fromRoot, const char* what) {
+    if (installed) return *installed;
+    if (fromRoot) return *fromRoot;
+    throw std::logic_error(std::string("screens: no ") + what + " (no root and none installed)");
+}
+
+}  // namespace
+
+UIServices& Services() {
+    static UIServices s;
+    return s;
+}
+
+#define MORROWFEN_UI_ACCESS(Fn, member, Type, rootMember)                                        \
+    Type& Fn() {                                                                                \
+        return Need<Type>(Services().member, Root() ? Root()->rootMember.get() : nullptr, #Type); \
+    }
+MORROWFEN_UI_ACCESS(Events, events, GameEvents, gameEvents)
+MORROWFEN_UI_ACCESS(Popups, popups, PopupMgr, popupMgr)
+MORROWFEN_UI_ACCESS(Scenes, scenes, SceneMgr, sceneMgr)
+MORROWFEN_UI_ACCESS(Data, data, GameDataMgr, gameDataMgr)
+MORROWFEN_UI_ACCESS(Ads, ads, AdsMgr, adsMgr)
+MORROWFEN_UI_ACCESS(Audio, audio, AudioMgr, audioMgr)
+MORROWFEN_UI_ACCESS(Registry, registry, UIMgr, uiMgr)
+MORROWFEN_UI_ACCESS(Sprites, sprites, SpriteMgr, spriteMgr)
+MORROWFEN_UI_ACCESS(Materials, materials, MaterialMgr, materialMgr)
+MORROWFEN_UI_ACCESS(Prefabs, prefabs, PrefabsMgr, prefabMgr)
+#undef MORROWFEN_UI_ACCESS
+
+GamePlayMgr* Gameplay() { return Services().gameplay ? Services().gameplay : (Root() ? Root()->gameplayMgr : nullptr); }
+HomeMgr* Home() { return Services().home ? Services().home : (Root() ? Root()->homeMgr : nullptr); }
+engine::Camera* MainCamera() { return Services().camera ? Services().camera : (Root() ? Root()->mainCamera : nullptr); }
+
+void DelayRealTime(float seconds, std::function<void()> fn) {
+    if (!Root()) throw std::logic_error("screens: no root for a delayed action");
+    Root()->DelayAction(seconds, std::move(fn));
+}
+
+engine::RoutineHandle DelayGameTime(float seconds, std::function<void()> fn) {
+    if (!Root()) throw std::logic_error("screens: no root for a delayed action");
+    return Root()->DelayActionUseCoroutine(seconds, std::move(fn));
+}
+
+void PlaySound(SoundID id, bool ignoreDuplicate) {
+    AudioMgr* audio = Services().audio ? Services().audio : (Root() ? Root()->audioMgr.get() : nullptr);
+    if (audio) audio->PlaySound(id, ignoreDuplicate);
+}
+
+}  // namespace TalvexFramework::ui
