@@ -23,6 +23,7 @@ struct AppOptions {
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string profileDir;
+    std::string scene = "game";  // --scene: game, gallery or ui:<UIName>
 };
 
 struct AppContext {
@@ -55,5 +56,6 @@ AppFeature ProfileFeature();
 AppFeature AudioFeature();
 AppFeature DisplayFeature();
 AppFeature BattleFeature();
+AppFeature UiSceneFeature();
 
 }  // namespace morrowfen_app

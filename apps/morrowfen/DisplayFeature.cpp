@@ -15,25 +15,29 @@ namespace morrowfen_app {
 AppFeature DisplayFeature() {
     struct State {
         engine::HostOptions options;
-        std::string scene = "game";
         std::unique_ptr<engine::GameHost> host;
     };
     auto s = std::make_shared<State>();
     AppFeature f;
-    f.addOptions = [s](CLI::App& app, AppContext&) {
+    f.addOptions = [s](CLI::App& app, AppContext& ctx) {
         engine::AddHostOptions(app, s->options, /*withHeadless=*/false);
-        app.add_option("--scene", s->scene, "What to show: the game, or the engine's widget gallery")
-            ->check(CLI::IsMember({"game", "gallery"}));
+        app.add_option("--scene", ctx.options.scene,
+                       "What to show: the game, the engine's widget gallery, or one screen (ui:<UIName>)")
+            ->check(CLI::Validator(
+                [](const std::string& v) {
+                    return v == "game" || v == "gallery" || v.rfind("ui:", 0) == 0 ? "" : "game, gallery or ui:<UIName>";
+                },
+                "game|gallery|ui:<UIName>"));
     };
     f.worldReady = [s](AppContext& ctx) {
         s->options.headless = ctx.options.headless;
         s->options.title = "Morrowfen";
-        const bool wantsPixels = !s->options.screenshotDir.empty() || s->scene == "gallery";
+        const bool wantsPixels = !s->options.screenshotDir.empty() || ctx.options.scene == "gallery";
         if (ctx.options.headless && !wantsPixels) return;
         s->host = std::make_unique<engine::GameHost>(s->options);
         s->host->Attach(*ctx.world);
         ctx.pacedElsewhere = !ctx.options.headless;
-        if (s->scene == "gallery") ctx.buildScene = [](AppContext& c) { engine::BuildGallery(*c.world); };
+        if (ctx.options.scene == "gallery") ctx.buildScene = [](AppContext& c) { engine::BuildGallery(*c.world); };
     };
     f.afterFrame = [s](AppContext& ctx) {
         if (s->host && s->host->quitRequested()) ctx.quit = true;

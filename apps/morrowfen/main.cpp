@@ -23,7 +23,7 @@ using namespace morrowfen_app;
 
 std::atomic<bool> g_interrupted{false};
 
-std::vector<AppFeature> Features() { return {CoreFeature(), ProfileFeature(), AudioFeature(), DisplayFeature(), BattleFeature()}; }
+std::vector<AppFeature> Features() { return {CoreFeature(), UiSceneFeature(), ProfileFeature(), AudioFeature(), DisplayFeature(), BattleFeature()}; }
 
 // Progress to stdout, problems to stderr.
 void InstallConsoleLog() {
@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
             RunRealtime(ctx, features);
         engine::LogInfo("ran " + std::to_string(ctx.frame) + " frames, " +
                         std::to_string(engine::Time::timeAsDouble()) + " s of game time");
-        Each(features, &AppFeature::atExit, ctx);
+        // Teardown in the reverse order of set-up: the display and sound go before the profile closes.
+        for (auto f = features.rbegin(); f != features.rend(); ++f)
+            if (f->atExit) f->atExit(ctx);
     } catch (const std::exception& e) {
         engine::LogError(e.what());
         return 1;

@@ -1,0 +1,80 @@
+#include "ui/ScreenPreview.h"
+
+#include "battle/GamePlayMgr.h"
+#include "core/SceneMgr.h"
+#include "core/StaticVariable.h"
+#include "data/GameDataMgr.h"
+#include "engine/core/Log.h"
+#include "persistence/PrefsMgr.h"
+#include "ui/framework/PopupMgr.h"
+#include "ui/framework/UIAccess.h"
+
+namespace TalvexFramework {
+
+void SeedSampleProfile() {
+    PrefsMgr::SetIsFirstPlay(false);
+    PrefsMgr::SetIsRunTutorial(false);
+    PrefsMgr::SetLevelCampain(12);
+    PrefsMgr::SetGold(12345);
+    PrefsMgr::SetGem(678);
+    PrefsMgr::SetExpPlayer(340);
+    struct Card {
+        CharacterID id;
+        int cards, level;
+    };
+    // Owned cards of every rarity, one ready to upgrade, one at its cap; SunGod stays locked.
+    const Card owned[] = {{CharacterID::BoxingChicken, 12, 2}, {CharacterID::CaveMan2, 30, 1}, {CharacterID::BigFoot, 4, 0},
+                          {CharacterID::CaveMan1, 8, 3},       {CharacterID::PixieDragon, 2, 0}, {CharacterID::Wukong, 1, 0},
+                          {CharacterID::FireDragon, 3, 1},     {CharacterID::MarshalPig, 6, 4}};
+    for (const Card& c : owned) {
+        PrefsMgr::SetCardCharacter(c.id, c.cards);
+        PrefsMgr::SetLevelCharacter(c.id, c.level);
+    }
+    const CharacterID teams[3][6] = {
+        {CharacterID::BoxingChicken, CharacterID::CaveMan2, CharacterID::BigFoot, CharacterID::CaveMan1,
+         CharacterID::PixieDragon, CharacterID::SunGod},
+        {CharacterID::Wukong, CharacterID::FireDragon, CharacterID::MarshalPig, CharacterID::None, CharacterID::None,
+         CharacterID::None},
+        {CharacterID::CaveMan1, CharacterID::None, CharacterID::None, CharacterID::None, CharacterID::None, CharacterID::None}};
+    for (int t = 0; t < 3; ++t)
+        for (int s = 0; s < 6; ++s) PrefsMgr::SetTeam(t, s, teams[t][s]);
+    PrefsMgr::SetTeamUsing(0);
+}
+
+CanvasType PreviewLayer(UIName name) {
+    switch (name) {
+        case UIName::UIShop:
+        case UIName::UIArena:
+        case UIName::UITabCard:
+        case UIName::UISetting: return CanvasType::CanvasMainHome;
+        case UIName::UIGameplay: return CanvasType::CanvasGameplay;
+        case UIName::PopupVictory:
+        case UIName::PopupFailed:
+        case UIName::PopupPause: return CanvasType::CanvasPopupGameplay;
+        case UIName::UITutorial: return CanvasType::CanvasPopupGeneral;
+        default: return CanvasType::CanvasPopupHome;
+    }
+}
+
+namespace {
+
+// A campaign battle of the chosen level under the HUD (and under the battle popups).
+void EnterSampleBattle(int level) {
+    StaticVariable::currentLevelCampain = level;
+    StaticVariable::battleMode = BattleType::Campain;
+    if (!ui::Gameplay()) ui::Scenes().LoadSceneHome();  // makes the scene's home and battle objects
+    ui::Gameplay()->teamOpponent = ui::Data().GetTeamLevelCampain(level);
+    ui::Scenes().LoadGameplay();
+}
+
+}  // namespace
+
+bool PreviewScreen(UIName name) {
+    const CanvasType layer = PreviewLayer(name);
+    if (layer == CanvasType::CanvasGameplay || layer == CanvasType::CanvasPopupGameplay) EnterSampleBattle(12);
+    if (name == UIName::UIGameplay) return ui::Popups().CheckPopupActive(UIName::UIGameplay);
+    engine::Node* root = ui::Popups().ShowPopup(name, layer);
+    return root != nullptr;
+}
+
+}  // namespace TalvexFramework

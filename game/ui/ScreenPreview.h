@@ -1,0 +1,19 @@
+// Opening one screen on its own, for looking at it and taking screenshots (`morrowfen --scene
+// ui:<UIName>`): a sample profile (cards of every rarity, three teams, gold and gems), then the
+// screen in the layer the game shows it in, with whatever it needs around it (a battle under the
+// HUD and the battle popups, a campaign level for the team screen).
+#pragma once
+#include <string>
+
+#include "core/Enums.h"
+
+namespace TalvexFramework {
+
+// Writes the sample profile into the current settings store.
+void SeedSampleProfile();
+// The layer a screen is shown in by the game's own flow.
+CanvasType PreviewLayer(UIName name);
+// Shows the screen as the game would; false (with the reason logged) when it cannot be shown.
+bool PreviewScreen(UIName name);
+
+}  // namespace TalvexFramework
