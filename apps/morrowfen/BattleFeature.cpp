@@ -29,7 +29,7 @@ AppFeature BattleFeature() {
             ctx.quit = true;
             return;
         }
-        if (Morrowfen::RunAutoplayBattle(s->level)) ctx.quit = true;  // the battle logs its own outcome
+        if (Morrowfen::RunAutoplayBattle(ctx.root, s->level)) ctx.quit = true;  // the battle logs its own outcome
     };
     return f;
 }

@@ -67,8 +67,7 @@ std::string TeamText(const DataTeamSave& team) {
     return out;
 }
 
-void Begin(const AutoplayOptions& o) {
-    GameMgr& root = *GameMgr::instance;
+void Begin(GameMgr& root, const AutoplayOptions& o) {
     GamePlayMgr* gm = Battlefield(root);
     StaticVariable::currentLevelCampain = o.level;
     StaticVariable::battleMode = BattleType::Campain;
@@ -90,20 +89,20 @@ void Begin(const AutoplayOptions& o) {
 
 }  // namespace
 
-bool RunAutoplayBattle(int level) {
+bool RunAutoplayBattle(GameMgr* root, int level) {
     AutoplayOptions o;
     o.level = level;
-    return RunAutoplayBattle(o);
+    return RunAutoplayBattle(root, o);
 }
 
-bool RunAutoplayBattle(const AutoplayOptions& o) {
+bool RunAutoplayBattle(GameMgr* root, const AutoplayOptions& o) {
     Autoplay& a = State();
     const double now = engine::Time::timeAsDouble();
     switch (a.phase) {
         case Phase::WaitLoading:
-            if (!GameMgr::instance || GameMgr::instance->ReportLoadAsyncDone() != 0) return false;
+            if (!root || root->ReportLoadAsyncDone() != 0) return false;
             try {
-                Begin(o);
+                Begin(*root, o);
             } catch (const std::exception& e) {
                 a.summary = std::string("autoplay: the battle could not start: ") + e.what();
                 engine::LogError(a.summary);

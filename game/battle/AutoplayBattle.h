@@ -3,9 +3,13 @@
 // after every frame of the game loop; it starts once the root has finished loading and answers
 // true when the battle is over and its result has had a few seconds on screen.
 //
-//   afterFrame = [level](AppContext& ctx) { if (Morrowfen::RunAutoplayBattle(level)) ctx.quit = true; };
+//   afterFrame = [level](AppContext& ctx) { if (Morrowfen::RunAutoplayBattle(ctx.root, level)) ctx.quit = true; };
 #pragma once
 #include <string>
+
+namespace TalvexFramework {
+class GameMgr;
+}
 
 namespace Morrowfen {
 
@@ -15,8 +19,9 @@ struct AutoplayOptions {
     double maxSeconds = 900;   // game seconds before the bot gives up
 };
 
-bool RunAutoplayBattle(int level);
-bool RunAutoplayBattle(const AutoplayOptions& options);
+// `root` is the running game (null until it exists: nothing happens then).
+bool RunAutoplayBattle(TalvexFramework::GameMgr* root, int level);
+bool RunAutoplayBattle(TalvexFramework::GameMgr* root, const AutoplayOptions& options);
 // One line on how the battle went ("" until it is over).
 const std::string& AutoplaySummary();
 

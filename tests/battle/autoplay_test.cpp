@@ -15,7 +15,7 @@ TEST(Autoplay, TheBotPlaysLevelOneInTheRealGameToTheEnd) {
     size_t mostAllies = 0, mostEnemies = 0;
     for (int frame = 0; frame < 60 * 400 && !done; ++frame) {
         game.Step();
-        done = Morrowfen::RunAutoplayBattle(0);
+        done = Morrowfen::RunAutoplayBattle(&game.root(), 0);
         if (auto* gm = Morrowfen::battle::Gameplay()) {
             mostAllies = std::max(mostAllies, gm->alliesAlive.size());
             mostEnemies = std::max(mostEnemies, gm->enemiesAlive.size());

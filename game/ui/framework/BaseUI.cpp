@@ -31,6 +31,7 @@ void BaseUI::Awake() {
         GetAllComponents();
         SetUIEvents();
         AddDelegateEvent();
+        RegisterSelf();
         OnCreated();
     } catch (const UIBindError& e) {
         // A half-bound screen must never run: it drops what it subscribed and stays inert; the show
@@ -50,7 +51,9 @@ void BaseUI::Start() {
 
 void BaseUI::OnEnable() {
     ++showCount_;
-    if (bindError_.empty()) OnShown();
+    if (!bindError_.empty()) return;
+    RegisterSelf();
+    OnShown();
 }
 
 void BaseUI::OnDisable() {

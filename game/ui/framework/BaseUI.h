@@ -3,10 +3,10 @@
 //
 // Its hooks, in slot order, and when they run:
 //   creation hook  (the component's Awake)      once: LoadPrefab, GetAllComponents, SetUIEvents,
-//                                                AddDelegateEvent, then OnCreated
+//                                                AddDelegateEvent, RegisterSelf, then OnCreated
 //   first-frame    (Start)                       once, before the first frame: the click sound is
 //                                                added to every button active then, then OnFirstFrame
-//   shown          (OnEnable)                    each time it becomes active: OnShown
+//   shown          (OnEnable)                    each time it becomes active: RegisterSelf, OnShown
 //   hidden         (OnDisable)                   each time it becomes inactive: OnHidden
 //   destruction    (OnDestroy)                   RemoveDelegateEvent, every subscription released,
 //                                                then OnDestroyed
@@ -73,6 +73,10 @@ protected:
     BaseUI(const BaseUI& o) : engine::Component(o) {}
 
     virtual void OnCreated() {}
+    // Stores this instance in UIMgr, for screens other code reaches there. Runs in the creation hook
+    // and again in every shown hook, so the registry always names the instance last shown (a
+    // second instance made while the first was visible would otherwise leave it naming a hidden one).
+    virtual void RegisterSelf() {}
     virtual void OnFirstFrame() {}
     virtual void OnShown() {}
     virtual void OnHidden() {}

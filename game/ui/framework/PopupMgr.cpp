@@ -188,8 +188,17 @@ void PopupMgr::SetCanvasHomeRenderCamera() {
             if (auto* c = layer->GetComponent<engine::Canvas>()) c->worldCamera = cam;
 }
 
+// A preload leaves the entry empty when its template cannot be loaded; the show reports it then.
+void PopupMgr::Preload(UIName popupname) {
+    try {
+        Template(popupname);
+    } catch (const std::exception& e) {
+        engine::LogWarning(std::string("preload: ") + e.what());
+    }
+}
+
 void PopupMgr::LoadPrefabSync(std::function<void()> callbackLoadDone) {
-    for (auto& [name, info] : uiPrefabs) Template(name);
+    for (auto& [name, info] : uiPrefabs) Preload(name);
     if (callbackLoadDone) callbackLoadDone();
 }
 
@@ -205,7 +214,7 @@ void PopupMgr::LoadPrefabAsync(std::function<void()> callbackLoadDone) {
     auto steps = [](PopupMgr* self) -> engine::Routine {
         for (auto& [name, info] : self->uiPrefabs) {
             co_await engine::NextFrame();
-            self->Template(name);
+            self->Preload(name);
             self->SetMaxObjectLoadAsync(self->_maxojectloadasync - 1);
         }
     };
@@ -215,7 +224,7 @@ void PopupMgr::LoadPrefabAsync(std::function<void()> callbackLoadDone) {
 engine::Routine PopupMgr::ieLoadAsync(std::function<void()> callbackLoadDone) {
     for (auto& [name, info] : uiPrefabs) {
         co_await engine::NextFrame();
-        Template(name);
+        Preload(name);
     }
     if (callbackLoadDone) callbackLoadDone();
 }

@@ -83,6 +83,7 @@ private:
     void LoadPrefabs();
     void SetInfoToDict();
     const engine::Node* Template(UIName popupname);
+    void Preload(UIName popupname);
 
     int32_t _maxojectloadasync = 0;
     std::string lastError_;

@@ -23,16 +23,11 @@ public:
 
     // The element named `name` under the root (the first direct child of that name, else the first in
     // each child's subtree in child order); the root itself when `name` is empty.
-    engine::Node* Node(std::string_view name) const {
-        if (name.empty()) return const_cast<engine::Node*>(root_);
-        engine::Node* n = root_->FindTransformRecursive(name);
-        if (!n) throw UIBindError(path_, Where(name), "a node", "is missing");
-        return n;
-    }
+    engine::Node* Node(std::string_view name) const { return Find(name, "a node"); }
 
     template <class T>
     T* Get(std::string_view name) const {
-        engine::Node* n = Node(name);
+        engine::Node* n = Find(name, TypeName<T>());
         T* c = n->GetComponent<T>();
         if (!c) throw UIBindError(path_, Where(name), TypeName<T>(), "has no such component");
         return c;
@@ -54,6 +49,12 @@ private:
         // The registered component name when the type is a component; else the C++ name.
         if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
         else return typeid(T).name();
+    }
+    engine::Node* Find(std::string_view name, const std::string& expected) const {
+        if (name.empty()) return const_cast<engine::Node*>(root_);
+        engine::Node* n = root_->FindTransformRecursive(name);
+        if (!n) throw UIBindError(path_, Where(name), expected, "is missing");
+        return n;
     }
     std::string Where(std::string_view name) const { return prefix_.empty() ? std::string(name) : prefix_ + "/" + std::string(name); }
 
