@@ -127,6 +127,12 @@ void GameMgr::Awake() {
 
     // Profile writes of a frame reach the disk together at its end.
     commitSystem_ = engine::World::Current().AddSystem(engine::Phase::EndOfFrame, &GameMgr::CommitSettings);
+    // A window resized or switched to full screen reframes the world before anything is posed for it.
+    screenSystem_ = engine::World::Current().AddSystem(engine::Phase::Input, [this] {
+        if (engine::Screen::version() == screenVersion_) return;
+        screenVersion_ = engine::Screen::version();
+        if (mainCamera && sceneMgr) sceneMgr->OnScreenChanged();
+    });
 
     CreateManagers();
     remoteConfigMgr->LoadDefaultConfig();
@@ -143,6 +149,7 @@ void GameMgr::Awake() {
     Progress("launch " + std::to_string(PrefsMgr::GetValue<int>(EnumKey::Of(PrefKeyDeclare::SessionPlay))));
 
     SetGameConfig();
+    screenVersion_ = engine::Screen::version();
     StartCoroutine(ieEnterGame());
     Progress("loading");
 }
@@ -198,13 +205,17 @@ void GameMgr::SetReportLoadAsyncDone(int value) {
 void GameMgr::OnLoadingDone() {
     if (popupMgr->ObjectLoading) popupMgr->ObjectLoading->SetActive(false);
     Progress("loading done");
+    engine::Node* offer = nullptr;
     if (PrefsMgr::IsFirstPlay()) {
         SeedFirstPlay();
     } else {
-        popupMgr->ShowPopup(UIName::PopupPackOffer, CanvasType::CanvasPopupHome);
+        offer = popupMgr->ShowPopup(UIName::PopupPackOffer, CanvasType::CanvasPopupHome);
         Progress("pack offer shown");
     }
     sceneMgr->LoadSceneHome();
+    // The home frame was shown in the offer's layer after it: the offer goes back on top, where
+    // the player can see and tap it.
+    if (offer && offer->activeInHierarchy()) offer->SetAsLastSibling();
     Progress("home scene entered");
     if (PrefsMgr::IsRunTutorial()) StartTutorial();
 }
@@ -288,6 +299,7 @@ void GameMgr::OnApplicationQuit() { CommitSettings(); }
 void GameMgr::OnDestroy() {
     CommitSettings();
     engine::World::Current().RemoveSystem(commitSystem_);
+    engine::World::Current().RemoveSystem(screenSystem_);
     if (PrefsMgr::Events() == gameEvents.get()) PrefsMgr::SetEvents(nullptr);
     if (instance == this) instance = nullptr;
 }

@@ -6,6 +6,7 @@
 //   auto h = GameMgr::instance->DelayActionUseCoroutine(1.f, f);    // game time, h.Stop() cancels
 //   GameMgr::instance->ieCountDown(300, 1, onStep, onDone);         // reports 299 ... 0, then done
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -124,6 +125,8 @@ private:
     engine::IReachability* reachability_ = nullptr;
     DataTextSource dataSource_;
     engine::World::SystemId commitSystem_ = 0;
+    engine::World::SystemId screenSystem_ = 0;
+    uint64_t screenVersion_ = 0;
 };
 
 }  // namespace TalvexFramework

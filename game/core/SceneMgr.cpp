@@ -20,6 +20,13 @@ float SceneMgr::GameplayOrthographicSize(float screenWidth, float screenHeight) 
     return 12.400001f / (screenWidth / screenHeight);
 }
 
+void SceneMgr::OnScreenChanged() {
+    gameMgr->SetGameConfig();
+    if (StaticVariable::isInBattle && gameMgr->mainCamera)
+        gameMgr->mainCamera->orthographicSize =
+            GameplayOrthographicSize(StaticVariable::screenWidth, StaticVariable::screenHeight);
+}
+
 void SceneMgr::EnsureSceneObjects() {
     if (!gameMgr->homeMgr) {
         engine::Node* home = engine::World::Instantiate(*AssetLoaders::LoadPrefab("Scene/Home"));

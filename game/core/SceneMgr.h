@@ -18,6 +18,9 @@ public:
     // 24.8 world units whatever the screen's shape.
     static float GameplayOrthographicSize(float screenWidth, float screenHeight);
 
+    // The screen changed shape: the world size is computed anew and a battle camera reframed.
+    void OnScreenChanged();
+
 private:
     // The home and battle objects of the scene, made from their templates the first time.
     void EnsureSceneObjects();

@@ -7,12 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
-#include "core/GameEvents.h"
-#include "core/GameHarness.h"
-#include "core/GameMgr.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -22,56 +16,20 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PopupText.h"
 #include "ui/framework/UIAccess.h"
+#include "UiFixture.h"
 
 using namespace TalvexFramework;
 
 namespace {
 
-// What every probe instance saw, by hook.
-struct ProbeLog {
-    int created = 0, firstFrame = 0, shown = 0, hidden = 0, destroyed = 0, gold = 0, clicks = 0;
-};
-ProbeLog g_log;
+using namespace ui_test;
 
-// A screen that counts its hooks, binds a text and a button and listens to the gold event.
-class ProbeScreen : public BaseUI {
-public:
-    ENGINE_COMPONENT(ProbeScreen)
-    engine::Text* txtLabel = nullptr;
-    engine::Button* btOk = nullptr;
-
-protected:
-    void GetAllComponents() override {
-        txtLabel = Bind<engine::Text>("txt_label");
-        btOk = Bind<engine::Button>("bt_ok");
-    }
-    void SetUIEvents() override { OnClick(btOk, [] { ++g_log.clicks; }); }
-    void AddDelegateEvent() override { Listen(ui::Events().onGoldChange.Subscribe([](int) { ++g_log.gold; })); }
-    void OnCreated() override { ++g_log.created; }
-    void OnFirstFrame() override { ++g_log.firstFrame; }
-    void OnShown() override { ++g_log.shown; }
-    void OnHidden() override { ++g_log.hidden; }
-    void OnDestroyed() override { ++g_log.destroyed; }
-};
-
-class PopupMgrTest : public ::testing::Test {
+class PopupMgrTest : public UiFixture {
 protected:
     void SetUp() override {
-        g_log = {};
-        engine::ComponentRegistry::Register<ProbeScreen>("ProbeScreen");
-        auto roots = engine::Resources::Roots();
-        roots.insert(roots.begin(), std::filesystem::path(TEST_FIXTURES_DIR));
-        engine::Resources::SetRoots(roots);
-        game = std::make_unique<GameHarness>();
-        game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
+        UiFixture::SetUp();
+        StartGame();
     }
-    void TearDown() override {
-        game.reset();
-        engine::Resources::ResetRoots();
-    }
-    PopupMgr& popups() { return *game->root().popupMgr; }
-
-    std::unique_ptr<GameHarness> game;
 };
 
 TEST_F(PopupMgrTest, FirstShowMakesTheScreenAndLaterShowsReuseIt) {
