@@ -127,6 +127,7 @@ TEST_F(SceneFlowTest, OnLaterLaunchesThePackOfferStaysAboveTheHomeFrame) {
     engine::Node* layer = popups().trCanvasPopupHome;
     engine::Node* top = layer->GetChild(layer->childCount() - 1);
     EXPECT_EQ(top->name().rfind("PopupPackOffer", 0), 0u) << top->name();
+    game.reset();  // before the store it writes to
 }
 
 }  // namespace
