@@ -15,6 +15,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/scene/World.h"
+#include "engine/time/FramePacer.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ struct HostOptions {
     std::filesystem::path screenshotDir;  // empty: no screenshots
     double screenshotEvery = 0.0;         // seconds of unscaled game time; 0: none
     bool screenshotAtExit = false;
-    bool pace = true;                     // windowed: sleep to the target frame rate
+    bool pace = true;                     // windowed: vsync, and sleep to the target frame rate
 };
 
 class GameHost {
@@ -71,12 +72,17 @@ public:
     void Finish();
     int screenshotsWritten() const { return written_; }
     const std::filesystem::path& lastScreenshot() const { return lastShot_; }
+    // The pacing of windowed frames (focus, minimised, rates).
+    const FramePacer& pacer() const { return pacer_; }
 
 private:
     friend struct GameHostLink;
     void WorldGone();
     void PumpEvents();
     void EndFrame();
+    void SetWindowState(FramePacer::WindowState s);
+    void RefreshRateChanged();
+    void Wait(double seconds);
     std::filesystem::path NextShotPath();
     void Write(const std::filesystem::path& p);
 
@@ -96,7 +102,8 @@ private:
     int shotIndex_ = 0, written_ = 0;
     Bitmap lastFrame_;
     std::filesystem::path lastShot_;
-    double nextPace_ = 0.0;
+    FramePacer pacer_;
+    bool focused_ = true, minimised_ = false;
     bool followWindow_ = true;
 };
 
