@@ -142,6 +142,7 @@ long GameHost::RunFrames(long frames) {
 }
 
 void GameHost::PumpEvents() {
+    frameStart_ = WallSeconds();
     if (!sdl_) return;
     InputService& input = InputService::Of(*world_);
     auto toRender = [this](float wx, float wy) {
@@ -320,6 +321,7 @@ void GameHost::EndFrame() {
             Write(path.empty() ? NextShotPath() : path);
         }
     }
+    if (options_.frameReport) report_.Add(WallSeconds() - frameStart_, device_->stats().drawCalls);
     device_->ResetStats();
     if (options_.pace && !options_.headless && !options_.noWindow) {
         pacer_.SetTargetFrameRate(Application::targetFrameRate());
@@ -328,6 +330,7 @@ void GameHost::EndFrame() {
 }
 
 void GameHost::Finish() {
+    if (options_.frameReport) LogInfo("frame report: " + FrameReport::Format(report_.Summarise()));
     if (options_.screenshotAtExit && !options_.screenshotDir.empty()) Write(options_.screenshotDir / "exit.png");
 }
 

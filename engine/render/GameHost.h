@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/FrameReport.h"
 #include "engine/scene/World.h"
 #include "engine/time/FramePacer.h"
 
@@ -36,6 +37,7 @@ struct HostOptions {
     double screenshotEvery = 0.0;         // seconds of unscaled game time; 0: none
     bool screenshotAtExit = false;
     bool pace = true;                     // windowed: vsync, and sleep to the target frame rate
+    bool frameReport = false;             // log frame times and draw calls when the run ends
 };
 
 class GameHost {
@@ -72,6 +74,8 @@ public:
     void Finish();
     int screenshotsWritten() const { return written_; }
     const std::filesystem::path& lastScreenshot() const { return lastShot_; }
+    // Wall-clock time and draw calls of every frame so far (kept with `frameReport`).
+    const FrameReport& frameReport() const { return report_; }
     // The pacing of windowed frames (focus, minimised, rates).
     const FramePacer& pacer() const { return pacer_; }
 
@@ -103,6 +107,8 @@ private:
     Bitmap lastFrame_;
     std::filesystem::path lastShot_;
     FramePacer pacer_;
+    FrameReport report_;
+    double frameStart_ = 0.0;
     bool focused_ = true, minimised_ = false;
     bool followWindow_ = true;
 };

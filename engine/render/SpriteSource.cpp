@@ -10,6 +10,7 @@
 
 #include "engine/render/AssetError.h"
 #include "engine/render/SdlSurface.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -119,7 +120,7 @@ std::shared_ptr<SpriteSource> SpriteSource::Blank(glm::vec2 size) {
 SpriteSource::~SpriteSource() {
     RenderDevice* d = RenderDevice::Current();
     for (auto& c : cache_)
-        if (d && c.generation == d->generation() && c.raster.id) d->DestroyTexture(c.raster.id);
+        if (d && c.generation == d->generation() && c.raster.id && c.raster.ownTexture) d->DestroyTexture(c.raster.id);
 }
 
 int SpriteSource::StepFor(float scale) {
@@ -161,23 +162,33 @@ SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale) const
         if (c.generation == gen && c.step == step && c.gray == grayscale) return c.raster;
     std::erase_if(cache_, [gen](const Cached& c) { return c.generation != gen; });
 
-    Raster r;
+    // The raster's pixels (none on a device without pixels: only its size matters there).
+    Bitmap made;
+    const Bitmap* pixels = nullptr;
+    glm::ivec2 size;
     if (!d->hasPixels()) {
         const float s = kind_ == Kind::Svg ? ScaleOf(step) : 1.f;
-        r.size = {std::max(1, static_cast<int>(std::ceil(size_.x * s))), std::max(1, static_cast<int>(std::ceil(size_.y * s)))};
-        r.id = d->CreateTexture(r.size.x, r.size.y, nullptr);
+        size = {std::max(1, static_cast<int>(std::ceil(size_.x * s))), std::max(1, static_cast<int>(std::ceil(size_.y * s)))};
     } else {
-        Bitmap raster = kind_ == Kind::Svg ? Rasterise(step) : Bitmap();
-        const Bitmap& src = kind_ == Kind::Svg ? raster : bitmap_;
-        if (grayscale) {
-            Bitmap g = ToGrayscale(src);
-            r.id = d->CreateTexture(g.width, g.height, g.rgba.data());
-        } else {
-            r.id = d->CreateTexture(src.width, src.height, src.rgba.data());
-        }
-        r.size = {src.width, src.height};
+        if (kind_ == Kind::Svg) made = Rasterise(step);
+        if (grayscale) made = ToGrayscale(kind_ == Kind::Svg ? made : bitmap_);
+        pixels = kind_ == Kind::Svg || grayscale ? &made : &bitmap_;
+        size = {pixels->width, pixels->height};
     }
-    r.scale = {r.size.x / size_.x, r.size.y / size_.y};
+    const uint8_t* rgba = pixels ? pixels->rgba.data() : nullptr;
+    Raster r;
+    SpriteAtlas::Region region;
+    // Art from files shares the atlas; generated images come and go, so they keep their own texture.
+    if (!path_.empty() && SpriteAtlas::Place(*d, size.x, size.y, rgba, region)) {
+        r.id = region.page;
+        r.origin = region.at;
+        r.size = {SpriteAtlas::kPageSize, SpriteAtlas::kPageSize};
+        r.ownTexture = false;
+    } else {
+        r.id = d->CreateTexture(size.x, size.y, rgba);
+        r.size = size;
+    }
+    r.scale = {size.x / size_.x, size.y / size_.y};
     cache_.push_back({gen, step, grayscale, r});
     return r;
 }
