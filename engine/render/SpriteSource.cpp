@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 #include "engine/render/AssetError.h"
 #include "engine/render/SdlSurface.h"
@@ -19,11 +19,25 @@ namespace {
 
 constexpr int kMaxRasterSide = 4096;
 
-// The value of attribute `name` inside the tag text, or "".
-std::string Attribute(const std::string& tag, const std::string& name) {
-    const std::regex re("(?:^|\\s)" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The value of attribute `name` inside the tag text, or "". A plain scan: tags are read for every
+// sprite loaded, and nothing here needs more than `name = "value"` (or single quotes).
+std::string Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at > 0 && !IsSpace(tag[at - 1])) continue;  // the end of a longer name
+        size_t i = at + name.size();
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t start = ++i;
+        while (i < tag.size() && tag[i] != '"' && tag[i] != '\'') ++i;
+        if (i >= tag.size()) continue;  // unterminated
+        return std::string(tag.substr(start, i - start));
+    }
+    return {};
 }
 
 std::vector<float> Numbers(const std::string& s) {

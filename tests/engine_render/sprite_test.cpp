@@ -123,3 +123,34 @@ TEST_F(SpriteTest, MaterialsByPathAndUnknownOnesFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SvgInfo, RootTagAttributesAreReadByNameWithEitherQuote) {
+    struct Case {
+        const char* svg;
+        glm::vec2 size;
+        glm::vec4 border;
+        glm::vec2 pivot;
+        float ppu;
+    } cases[] = {
+        {R"(<svg width="40" height="20"></svg>)", {40, 20}, {}, {0.5f, 0.5f}, 100.f},
+        // The width of a stroke is not the document's; spaces may surround '='.
+        {R"(<svg stroke-width="9" width = '12'
+              height='8' data-ppu="50"></svg>)", {12, 8}, {}, {0.5f, 0.5f}, 50.f},
+        {R"(<svg viewBox="0 0 64 32" data-border="1 2 3 4" data-pivot="0.5 0"/>)", {64, 32}, {1, 2, 3, 4}, {0.5f, 0.f}, 100.f},
+        // A percentage width says nothing of the size: the view box does.
+        {R"(<svg width="100%" viewBox="0,0,10,5"></svg>)", {10, 5}, {}, {0.5f, 0.5f}, 100.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.svg);
+        const SvgInfo info = ParseSvgInfo(c.svg, "t.svg");
+        EXPECT_EQ(info.size, c.size);
+        EXPECT_EQ(info.border, c.border);
+        EXPECT_EQ(info.pivot, c.pivot);
+        EXPECT_EQ(info.ppu, c.ppu);
+    }
+    EXPECT_THROW(ParseSvgInfo(R"(<svg width="10></svg>)", "t.svg"), AssetError) << "no size at all";
+}
+
+}  // namespace
