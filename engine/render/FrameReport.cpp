@@ -33,6 +33,8 @@ FrameReport::Summary FrameReport::Summarise(long first) const {
     s.worstFrame = static_cast<long>(from) + (worst - t.begin()) + 1;
     std::sort(t.begin(), t.end());
     s.median = Rank(t, 0.5);
+    for (size_t i = from; i < seconds_.size(); ++i)
+        if (seconds_[i] > 2.0 * s.median) s.slowFrames.push_back(static_cast<long>(i) + 1);
     s.p95 = Rank(t, 0.95);
     s.p99 = Rank(t, 0.99);
     std::sort(calls.begin(), calls.end());
@@ -48,7 +50,13 @@ std::string FrameReport::Format(const Summary& s) {
                   "draw calls median %.0f, max %d",
                   s.frames, s.median * 1e3, s.p95 * 1e3, s.p99 * 1e3, s.worst * 1e3, s.worstFrame,
                   s.drawCallsMedian, s.drawCallsMax);
-    return line;
+    std::string out = line;
+    out += "; over 2x median:";
+    if (s.slowFrames.empty()) out += " none";
+    constexpr size_t kListed = 12;
+    for (size_t i = 0; i < s.slowFrames.size() && i < kListed; ++i) out += " " + std::to_string(s.slowFrames[i]);
+    if (s.slowFrames.size() > kListed) out += " and " + std::to_string(s.slowFrames.size() - kListed) + " more";
+    return out;
 }
 
 }  // namespace engine

@@ -103,6 +103,7 @@ void GameHost::Attach(World& world) {
     endSystem_ = world.AddSystem(Phase::EndOfFrame, [this] { EndFrame(); }, 1000);
     nextShotAt_ = options_.screenshotEvery > 0 ? Time::unscaledTimeAsDouble() + options_.screenshotEvery : 0.0;
     pacer_.Restart(WallSeconds());
+    frameStart_ = WallSeconds();
     if (!pacer_.drawing()) RenderService::Of(world).SetDrawing(false);
 }
 
@@ -142,7 +143,6 @@ long GameHost::RunFrames(long frames) {
 }
 
 void GameHost::PumpEvents() {
-    frameStart_ = WallSeconds();
     if (!sdl_) return;
     InputService& input = InputService::Of(*world_);
     auto toRender = [this](float wx, float wy) {
@@ -321,12 +321,15 @@ void GameHost::EndFrame() {
             Write(path.empty() ? NextShotPath() : path);
         }
     }
+    // A frame's time runs from the end of the last one (after its pacing wait), so work the app
+    // does between frames counts too.
     if (options_.frameReport) report_.Add(WallSeconds() - frameStart_, device_->stats().drawCalls);
     device_->ResetStats();
     if (options_.pace && !options_.headless && !options_.noWindow) {
         pacer_.SetTargetFrameRate(Application::targetFrameRate());
         if (const double wait = pacer_.EndFrame(WallSeconds()); wait > 0) Wait(wait);
     }
+    frameStart_ = WallSeconds();
 }
 
 void GameHost::Finish() {

@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteWarmup.h"
+#include "engine/scene/World.h"
 #include "engine/scene/Node.h"
 
 using namespace engine;
@@ -110,6 +112,35 @@ TEST_F(AtlasTest, NeighbouringQuadsOfOnePageAreOneDrawCallInTheSameOrder) {
     Frame();
     EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 4, 3}));
     EXPECT_EQ(device.lastFrame().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AtlasTest, APreparedTemplateIsDrawnWithoutRasterisingAgain) {
+    // A part hidden in the template and scaled up: drawn large, so each raster is a texture of its
+    // own and the device counts it.
+    auto tpl = Node::NewDetached("model");
+    Node* part = Node::Create("part", tpl.get());
+    part->SetActive(false);
+    part->SetLocalScale({6.f, 6.f, 1.f});
+    part->AddComponent<SpriteRenderer>()->SetSprite(Sprites::Load("square"));
+    ASSERT_TRUE(Camera::main());
+    EXPECT_EQ(PrepareSprites(*tpl, *Camera::main(), 2.f), 1);
+    const int uploads = device.stats().textureUploads;
+
+    Node* live = World::Instantiate(*tpl);
+    live->SetLocalScale({2.f, 2.f, -2.f});  // as summoned: larger, mirrored in depth
+    live->Find("part")->SetActive(true);
+    Frame();
+    ASSERT_EQ(device.lastFrame().size(), 1u);
+    EXPECT_EQ(device.stats().textureUploads, uploads) << "drawn from the raster made while entering";
+
+    // The same part at another size was not prepared: it is rasterised when drawn.
+    live->SetLocalScale({3.f, 3.f, 3.f});
+    Frame();
+    EXPECT_EQ(device.stats().textureUploads, uploads + 1);
 }
 
 }  // namespace
