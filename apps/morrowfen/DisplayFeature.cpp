@@ -32,7 +32,7 @@ AppFeature DisplayFeature() {
     f.worldReady = [s](AppContext& ctx) {
         s->options.headless = ctx.options.headless;
         s->options.title = "Morrowfen";
-        const bool wantsPixels = !s->options.screenshotDir.empty() || ctx.options.scene == "gallery";
+        const bool wantsPixels = !s->options.screenshotDir.empty() || s->options.frameReport || ctx.options.scene == "gallery";
         if (ctx.options.headless && !wantsPixels) return;
         s->host = std::make_unique<engine::GameHost>(s->options);
         s->host->Attach(*ctx.world);

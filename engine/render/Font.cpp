@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/render/AssetError.h"
+#include "engine/render/AtlasPages.h"
 #include "engine/render/AssetRoots.h"
 #include "engine/render/FontData.h"
 #include "engine/render/SdlSurface.h"
@@ -26,8 +27,8 @@ void EnsureTtf() {
     if (!ok) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
 }
 
-// Glyph images packed into pages in shelves. Pages are device textures; a new device, or a full
-// atlas at the start of a frame, starts over with a new generation.
+// Glyph images packed into atlas pages of their own. A new device, or a full atlas at the start of
+// a frame, starts over with a new generation.
 class GlyphAtlas {
 public:
     static constexpr int kPage = 1024;
@@ -42,53 +43,27 @@ public:
     void BeginFrame(bool betweenFrames) {
         RenderDevice* d = RenderDevice::Current();
         const uint64_t devGen = d ? d->generation() : 0;
-        if (devGen != deviceGen_ || (betweenFrames && pages_.size() > kMaxPages)) Reset(devGen);
+        if (devGen != pages_.deviceGeneration() || (betweenFrames && pages_.pageCount() > kMaxPages)) Reset();
     }
 
     // Places an image; returns the page texture and the top-left pixel.
     bool Place(int w, int h, const uint8_t* rgba, TextureId& tex, glm::ivec2& at) {
         RenderDevice* d = RenderDevice::Current();
         if (!d) return false;
-        if (d->generation() != deviceGen_) Reset(d->generation());
-        if (w > kPage - 2 || h > kPage - 2) return false;
-        if (pages_.empty() || !Fits(pages_.back(), w, h)) NewPage(*d);
-        Page& p = pages_.back();
-        if (p.x + w + 1 > kPage) {
-            p.x = 1;
-            p.y += p.shelf + 1;
-            p.shelf = 0;
-        }
-        at = {p.x, p.y};
-        p.x += w + 1;
-        p.shelf = std::max(p.shelf, h);
-        tex = p.id;
-        if (rgba && d->hasPixels()) d->UpdateTexture(p.id, IntRect{at.x, at.y, w, h}, rgba, w * 4);
+        if (d->generation() != pages_.deviceGeneration()) Reset();
+        AtlasPages::Slot slot;
+        if (!pages_.Place(*d, w, h, rgba, slot)) return false;
+        tex = slot.page;
+        at = slot.at;
         return true;
     }
 
 private:
-    struct Page {
-        TextureId id;
-        int x = 1, y = 1, shelf = 0;
-    };
-    static bool Fits(const Page& p, int w, int h) {
-        if (p.x + w + 1 <= kPage && p.y + std::max(p.shelf, h) + 1 <= kPage) return true;
-        return p.y + p.shelf + 1 + h + 1 <= kPage;  // next shelf
-    }
-    void NewPage(RenderDevice& d) {
-        std::vector<uint8_t> clear(d.hasPixels() ? static_cast<size_t>(kPage) * kPage * 4 : 0, 0);
-        pages_.push_back({d.CreateTexture(kPage, kPage, clear.empty() ? nullptr : clear.data())});
-    }
-    void Reset(uint64_t devGen) {
-        RenderDevice* d = RenderDevice::Current();
-        if (d && d->generation() == deviceGen_)
-            for (auto& p : pages_) d->DestroyTexture(p.id);
-        pages_.clear();
-        deviceGen_ = devGen;
+    void Reset() {
+        pages_.Clear(RenderDevice::Current());
         ++generation_;
     }
-    std::vector<Page> pages_;
-    uint64_t deviceGen_ = 0;
+    AtlasPages pages_{kPage};
     uint64_t generation_ = 1;
 };
 

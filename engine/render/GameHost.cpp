@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputService.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlKeys.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -60,7 +61,8 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     window_ = std::make_unique<Window>(options_.title, options_.width, options_.height, options_.fullscreen,
                                        options_.headless);
-    auto sdl = std::make_unique<SdlRenderDevice>(window_->sdl(), options_.headless);
+    // Windowed frames wait for the display's refresh; headless ones run as fast as they can.
+    auto sdl = std::make_unique<SdlRenderDevice>(window_->sdl(), options_.headless, options_.pace && !options_.headless);
     sdl_ = sdl.get();
     device_ = std::move(sdl);
     RenderDevice::SetCurrent(device_.get());
@@ -75,6 +77,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         Screen::SetRenderSize(w, h);
     };
     Screen::SetBackend(window_.get());
+    RefreshRateChanged();
     LogInfo(std::string("renderer: ") + sdl_->rendererName() + ", " + std::to_string(out.x) + "x" +
             std::to_string(out.y));
 }
@@ -99,7 +102,9 @@ void GameHost::Attach(World& world) {
     inputSystem_ = world.AddSystem(Phase::Input, [this] { PumpEvents(); }, -1000);
     endSystem_ = world.AddSystem(Phase::EndOfFrame, [this] { EndFrame(); }, 1000);
     nextShotAt_ = options_.screenshotEvery > 0 ? Time::unscaledTimeAsDouble() + options_.screenshotEvery : 0.0;
-    nextPace_ = WallSeconds();
+    pacer_.Restart(WallSeconds());
+    frameStart_ = WallSeconds();
+    if (!pacer_.drawing()) RenderService::Of(world).SetDrawing(false);
 }
 
 void GameHost::Detach() {
@@ -165,9 +170,24 @@ void GameHost::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: pause(true); break;
+                        focused_ = false;
+                        pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised_ = true;
+                        pause(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: pause(false); break;
+                        focused_ = true;
+                        pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised_ = false;
+                        pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshRateChanged(); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (followWindow_) {
                             const glm::ivec2 out = sdl_->OutputSize();
@@ -226,6 +246,39 @@ void GameHost::PumpEvents() {
             default: break;
         }
     }
+    if (!options_.headless)
+        SetWindowState(minimised_ ? FramePacer::WindowState::Minimised
+                       : focused_ ? FramePacer::WindowState::Focused
+                                  : FramePacer::WindowState::Unfocused);
+}
+
+void GameHost::SetWindowState(FramePacer::WindowState s) {
+    if (s == pacer_.windowState()) return;
+    pacer_.SetWindowState(s);
+    // A minimised window draws nothing; the frame loop (and the game's own pause rules) go on.
+    if (world_) RenderService::Of(*world_).SetDrawing(pacer_.drawing());
+}
+
+void GameHost::RefreshRateChanged() {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_->sdl()) : -1;
+    pacer_.SetRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void GameHost::Wait(double seconds) {
+    using namespace std::chrono;
+    if (pacer_.windowState() == FramePacer::WindowState::Focused) {
+        std::this_thread::sleep_for(duration<double>(seconds));
+        return;
+    }
+    // In the background the wait is long: a window event (focus back, restored, closed) ends it at
+    // once; anything else (the mouse passing over) waits for the next slow frame.
+    const double until = WallSeconds() + seconds;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0)));
+    if (SDL_HasEvent(SDL_WINDOWEVENT) || SDL_HasEvent(SDL_QUIT) || SDL_HasEvents(SDL_APP_TERMINATING, SDL_APP_DIDENTERFOREGROUND))
+        return;
+    const double left = until - WallSeconds();
+    if (left > 0) std::this_thread::sleep_for(duration<double>(left));
 }
 
 std::filesystem::path GameHost::NextShotPath() {
@@ -260,25 +313,27 @@ void GameHost::EndFrame() {
     }
     // The exit shot needs the last frame, so keep every frame while one is wanted.
     const bool keep = shoot || (options_.screenshotAtExit && !options_.screenshotDir.empty());
-    device_->Present(keep ? &lastFrame_ : nullptr);
+    if (pacer_.drawing()) {
+        device_->Present(keep ? &lastFrame_ : nullptr);
+        if (shoot) {
+            captureNext_ = false;
+            requested_.clear();
+            Write(path.empty() ? NextShotPath() : path);
+        }
+    }
+    // A frame's time runs from the end of the last one (after its pacing wait), so work the app
+    // does between frames counts too.
+    if (options_.frameReport) report_.Add(WallSeconds() - frameStart_, device_->stats().drawCalls);
     device_->ResetStats();
-    if (shoot) {
-        captureNext_ = false;
-        requested_.clear();
-        Write(path.empty() ? NextShotPath() : path);
-    }
     if (options_.pace && !options_.headless && !options_.noWindow) {
-        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-        nextPace_ += 1.0 / fps;
-        const double now = WallSeconds();
-        if (nextPace_ > now)
-            std::this_thread::sleep_for(std::chrono::duration<double>(nextPace_ - now));
-        else if (now - nextPace_ > 0.25)
-            nextPace_ = now;  // fell far behind (a hitch): do not try to catch up
+        pacer_.SetTargetFrameRate(Application::targetFrameRate());
+        if (const double wait = pacer_.EndFrame(WallSeconds()); wait > 0) Wait(wait);
     }
+    frameStart_ = WallSeconds();
 }
 
 void GameHost::Finish() {
+    if (options_.frameReport) LogInfo("frame report: " + FrameReport::Format(report_.Summarise()));
     if (options_.screenshotAtExit && !options_.screenshotDir.empty()) Write(options_.screenshotDir / "exit.png");
 }
 

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/FrameReport.h"
 #include "engine/scene/World.h"
+#include "engine/time/FramePacer.h"
 
 namespace engine {
 
@@ -34,7 +36,8 @@ struct HostOptions {
     std::filesystem::path screenshotDir;  // empty: no screenshots
     double screenshotEvery = 0.0;         // seconds of unscaled game time; 0: none
     bool screenshotAtExit = false;
-    bool pace = true;                     // windowed: sleep to the target frame rate
+    bool pace = true;                     // windowed: vsync, and sleep to the target frame rate
+    bool frameReport = false;             // log frame times and draw calls when the run ends
 };
 
 class GameHost {
@@ -71,12 +74,19 @@ public:
     void Finish();
     int screenshotsWritten() const { return written_; }
     const std::filesystem::path& lastScreenshot() const { return lastShot_; }
+    // Wall-clock time and draw calls of every frame so far (kept with `frameReport`).
+    const FrameReport& frameReport() const { return report_; }
+    // The pacing of windowed frames (focus, minimised, rates).
+    const FramePacer& pacer() const { return pacer_; }
 
 private:
     friend struct GameHostLink;
     void WorldGone();
     void PumpEvents();
     void EndFrame();
+    void SetWindowState(FramePacer::WindowState s);
+    void RefreshRateChanged();
+    void Wait(double seconds);
     std::filesystem::path NextShotPath();
     void Write(const std::filesystem::path& p);
 
@@ -96,7 +106,10 @@ private:
     int shotIndex_ = 0, written_ = 0;
     Bitmap lastFrame_;
     std::filesystem::path lastShot_;
-    double nextPace_ = 0.0;
+    FramePacer pacer_;
+    FrameReport report_;
+    double frameStart_ = 0.0;
+    bool focused_ = true, minimised_ = false;
     bool followWindow_ = true;
 };
 

@@ -1,6 +1,6 @@
 // Command-line options of a windowed or headless run, for apps that parse with CLI11 (header only;
 // the app links CLI11): --headless, --width, --height, --fullscreen, --screenshot-dir,
-// --screenshot-every, --screenshot-at-exit.
+// --screenshot-every, --screenshot-at-exit, --frame-report.
 #pragma once
 #include <CLI/CLI.hpp>
 #include <string>
@@ -19,6 +19,8 @@ inline void AddHostOptions(CLI::App& app, HostOptions& o, bool withHeadless = tr
     app.add_option("--screenshot-every", o.screenshotEvery, "Write a screenshot every SECONDS of game time")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--screenshot-at-exit", o.screenshotAtExit, "Write exit.png of the last frame when the run ends");
+    app.add_flag("--frame-report", o.frameReport,
+                 "At the end, log frame times (median, 95th and 99th percentile, worst) and draw calls per frame");
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 
 RenderService::RenderService(World& world) : world_(world) {
     system_ = world.AddSystem(Phase::Render, [this] {
-        if (RenderDevice* d = RenderDevice::Current()) RenderFrame(*d);
+        if (RenderDevice* d = RenderDevice::Current(); d && drawing_) RenderFrame(*d);
     });
 }
 

@@ -34,6 +34,9 @@ public:
     int AddScreenPass(int order, ScreenPass pass);
     void RemoveScreenPass(int id);
 
+    // Off: the Render phase draws nothing (a minimised window); RenderFrame still draws when called.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
     // Draws a frame into the device (the Render phase calls it; tests may call it directly).
     void RenderFrame(RenderDevice& device);
     // Colour of the screen where no camera draws.
@@ -56,6 +59,7 @@ private:
     int nextPass_ = 1;
     DrawList list_;
     int lastDrawn_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -15,8 +15,9 @@ namespace engine {
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 
-SdlRenderDevice::SdlRenderDevice(SDL_Window* window, bool software) : window_(window) {
-    if (!software) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+SdlRenderDevice::SdlRenderDevice(SDL_Window* window, bool software, bool vsync) : window_(window) {
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!software) renderer_ = SDL_CreateRenderer(window, -1, accelerated);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

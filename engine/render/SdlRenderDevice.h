@@ -15,8 +15,9 @@ namespace engine {
 
 class SdlRenderDevice final : public RenderDevice {
 public:
-    // Throws std::runtime_error when no renderer can be made.
-    SdlRenderDevice(SDL_Window* window, bool software);
+    // Throws std::runtime_error when no renderer can be made. `vsync` asks the accelerated
+    // renderer to present in step with the display's refresh.
+    SdlRenderDevice(SDL_Window* window, bool software, bool vsync = false);
     ~SdlRenderDevice() override;
 
     SDL_Renderer* renderer() const { return renderer_; }

@@ -42,8 +42,9 @@ SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale) const {
     SpriteTexture t;
     t.id = r.id;
     if (r.size.x > 0 && r.size.y > 0) {
-        t.uv0 = {rect_.x * r.scale.x / r.size.x, rect_.y * r.scale.y / r.size.y};
-        t.uv1 = {(rect_.x + rect_.z) * r.scale.x / r.size.x, (rect_.y + rect_.w) * r.scale.y / r.size.y};
+        const glm::vec2 size(r.size), origin(r.origin);
+        t.uv0 = (origin + glm::vec2(rect_.x, rect_.y) * r.scale) / size;
+        t.uv1 = (origin + glm::vec2(rect_.x + rect_.z, rect_.y + rect_.w) * r.scale) / size;
         t.texel = {1.f / r.size.x, 1.f / r.size.y};
     }
     return t;

@@ -29,15 +29,26 @@ void SpriteRenderer::LocalCorners(glm::vec3 out[4]) const {
     out[3] = OnPlane(plane_, l, b);
 }
 
+SpriteTexture SpriteRenderer::Texture(float pixelsPerUnit, float worldScale) const {
+    if (worldScale <= 0.f) {
+        const glm::vec3 ls = node()->lossyScale();
+        worldScale = std::max(std::abs(ls.x), std::abs(ls.y));
+    }
+    const float pixelScale = pixelsPerUnit * worldScale / sprite_->pixelsPerUnit();
+    const Material* mat = material().get();
+    return sprite_->Resolve(pixelScale, mat && mat->shader == Shader::GrayScale);
+}
+
+void SpriteRenderer::Prepare(float pixelsPerUnit, float worldScale) const {
+    if (sprite_) Texture(pixelsPerUnit, worldScale);
+}
+
 void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     if (!sprite_ || color_.a <= 0.f) return;
     const Node* n = node();
     const glm::mat4& m = n->localToWorldMatrix();
-    const glm::vec3 ls = n->lossyScale();
-    const float worldScale = std::max(std::abs(ls.x), std::abs(ls.y));
-    const float pixelScale = ctx.pixelsPerUnit() * worldScale / sprite_->pixelsPerUnit();
     const Material* mat = material().get();
-    const SpriteTexture tex = sprite_->Resolve(pixelScale, mat && mat->shader == Shader::GrayScale);
+    const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
     if (flipX_) std::swap(uv0.x, uv1.x);
     if (flipY_) std::swap(uv0.y, uv1.y);

@@ -41,8 +41,13 @@ public:
     // bottom-left.
     void LocalCorners(glm::vec3 out[4]) const;
     void Draw(WorldDrawContext& ctx) const override;
+    // Rasterises now the texture Draw will use at `pixelsPerUnit` target pixels per world unit,
+    // with the node drawn at `worldScale` (<= 0: the node's own world scale).
+    void Prepare(float pixelsPerUnit, float worldScale = 0.f) const;
 
 private:
+    SpriteTexture Texture(float pixelsPerUnit, float worldScale) const;
+
     SpriteRef sprite_;
     Color color_{1.f};
     bool flipX_ = false, flipY_ = false;

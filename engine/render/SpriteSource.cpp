@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 #include "engine/render/AssetError.h"
 #include "engine/render/SdlSurface.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -18,11 +19,25 @@ namespace {
 
 constexpr int kMaxRasterSide = 4096;
 
-// The value of attribute `name` inside the tag text, or "".
-std::string Attribute(const std::string& tag, const std::string& name) {
-    const std::regex re("(?:^|\\s)" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The value of attribute `name` inside the tag text, or "". A plain scan: tags are read for every
+// sprite loaded, and nothing here needs more than `name = "value"` (or single quotes).
+std::string Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at > 0 && !IsSpace(tag[at - 1])) continue;  // the end of a longer name
+        size_t i = at + name.size();
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t start = ++i;
+        while (i < tag.size() && tag[i] != '"' && tag[i] != '\'') ++i;
+        if (i >= tag.size()) continue;  // unterminated
+        return std::string(tag.substr(start, i - start));
+    }
+    return {};
 }
 
 std::vector<float> Numbers(const std::string& s) {
@@ -119,7 +134,7 @@ std::shared_ptr<SpriteSource> SpriteSource::Blank(glm::vec2 size) {
 SpriteSource::~SpriteSource() {
     RenderDevice* d = RenderDevice::Current();
     for (auto& c : cache_)
-        if (d && c.generation == d->generation() && c.raster.id) d->DestroyTexture(c.raster.id);
+        if (d && c.generation == d->generation() && c.raster.id && c.raster.ownTexture) d->DestroyTexture(c.raster.id);
 }
 
 int SpriteSource::StepFor(float scale) {
@@ -161,23 +176,33 @@ SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale) const
         if (c.generation == gen && c.step == step && c.gray == grayscale) return c.raster;
     std::erase_if(cache_, [gen](const Cached& c) { return c.generation != gen; });
 
-    Raster r;
+    // The raster's pixels (none on a device without pixels: only its size matters there).
+    Bitmap made;
+    const Bitmap* pixels = nullptr;
+    glm::ivec2 size;
     if (!d->hasPixels()) {
         const float s = kind_ == Kind::Svg ? ScaleOf(step) : 1.f;
-        r.size = {std::max(1, static_cast<int>(std::ceil(size_.x * s))), std::max(1, static_cast<int>(std::ceil(size_.y * s)))};
-        r.id = d->CreateTexture(r.size.x, r.size.y, nullptr);
+        size = {std::max(1, static_cast<int>(std::ceil(size_.x * s))), std::max(1, static_cast<int>(std::ceil(size_.y * s)))};
     } else {
-        Bitmap raster = kind_ == Kind::Svg ? Rasterise(step) : Bitmap();
-        const Bitmap& src = kind_ == Kind::Svg ? raster : bitmap_;
-        if (grayscale) {
-            Bitmap g = ToGrayscale(src);
-            r.id = d->CreateTexture(g.width, g.height, g.rgba.data());
-        } else {
-            r.id = d->CreateTexture(src.width, src.height, src.rgba.data());
-        }
-        r.size = {src.width, src.height};
+        if (kind_ == Kind::Svg) made = Rasterise(step);
+        if (grayscale) made = ToGrayscale(kind_ == Kind::Svg ? made : bitmap_);
+        pixels = kind_ == Kind::Svg || grayscale ? &made : &bitmap_;
+        size = {pixels->width, pixels->height};
     }
-    r.scale = {r.size.x / size_.x, r.size.y / size_.y};
+    const uint8_t* rgba = pixels ? pixels->rgba.data() : nullptr;
+    Raster r;
+    SpriteAtlas::Region region;
+    // Art from files shares the atlas; generated images come and go, so they keep their own texture.
+    if (!path_.empty() && SpriteAtlas::Place(*d, size.x, size.y, rgba, region)) {
+        r.id = region.page;
+        r.origin = region.at;
+        r.size = {SpriteAtlas::kPageSize, SpriteAtlas::kPageSize};
+        r.ownTexture = false;
+    } else {
+        r.id = d->CreateTexture(size.x, size.y, rgba);
+        r.size = size;
+    }
+    r.scale = {size.x / size_.x, size.y / size_.y};
     cache_.push_back({gen, step, grayscale, r});
     return r;
 }

@@ -1,6 +1,7 @@
 // The pixels behind sprites: a decoded PNG, an SVG document rasterised per scale step on demand,
-// a texture (render target), or nothing (size-only sprites). Device textures are cached per
-// device generation, step and greyscale flag.
+// a texture (render target), or nothing (size-only sprites). Rasters are cached per device
+// generation, step and greyscale flag; those of files go into the shared sprite atlas, generated
+// images keep textures of their own.
 #pragma once
 #include <memory>
 #include <string>
@@ -31,8 +32,10 @@ public:
     enum class Kind { Png, Svg, Texture, Blank };
     struct Raster {
         TextureId id = 0;
-        glm::vec2 scale{1.f};  // texture pixels per source pixel
-        glm::ivec2 size{0};
+        glm::vec2 scale{1.f};   // texture pixels per source pixel
+        glm::ivec2 size{0};     // of the whole texture (an atlas page, or the raster's own)
+        glm::ivec2 origin{0};   // where the raster's top-left pixel sits in the texture
+        bool ownTexture = true;  // false: it lives in a shared atlas page
     };
 
     static std::shared_ptr<SpriteSource> FromSvgText(std::string text, std::string path);

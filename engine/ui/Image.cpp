@@ -68,7 +68,8 @@ bool Image::NeedsRebuild(const UiDrawInfo& info) const {
     const float scale = type_ == Type::Sliced ? info.pixelScale / ppuMultiplier_
                                               : info.pixelScale * std::max(info.rect.width / std::max(1.f, sprite_->size().x),
                                                                            info.rect.height / std::max(1.f, sprite_->size().y));
-    return sprite_->Resolve(scale, info.grayscale).id != builtTexture_;
+    const SpriteTexture t = sprite_->Resolve(scale, info.grayscale);
+    return t.id != builtTexture_ || t.uv0 != builtUv0_;
 }
 
 void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
@@ -97,6 +98,7 @@ void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
         b.texel = t.texel;
     }
     builtTexture_ = b.texture;
+    builtUv0_ = b.uv0;
     mesh.BeginPart(b.texture);
     if (type_ == Type::Sliced && sprite_ && sprite_->hasBorder())
         PopulateSliced(mesh, b);

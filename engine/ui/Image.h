@@ -56,7 +56,10 @@ private:
     bool preserveAspect_ = false;
     bool fillCenter_ = true;
     float ppuMultiplier_ = 1.f;
+    // What the mesh was built with: sprites share atlas pages, so the texture alone does not tell
+    // one raster step from another.
     mutable TextureId builtTexture_ = 0;
+    mutable glm::vec2 builtUv0_{0.f};
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BaseTower.h"
 #include "battle/BattleAccess.h"
+#include "battle/BattleSprites.h"
 #include "battle/BattleComponents.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleQueries.h"
@@ -141,6 +142,8 @@ void GamePlayMgr::EnterGame(bool isRandomMap) {
     if (trTowerEnemy)
         if (auto* t = trTowerEnemy->GetComponent<Morrowfen::BaseTower>())
             t->StartBattle(battle::HealthUser(playerLevel + Rng().Range(0, 2)), false);
+    // The first frames of the battle draw what is rasterised here, and stall on nothing.
+    battle::PrepareBattleSprites(*this);
 }
 
 void GamePlayMgr::ExitGame() {

@@ -16,6 +16,11 @@ namespace {
 
 class SpriteTest : public RenderFixture {};
 
+// Texture pixels a sprite is drawn from (its raster may share an atlas page with others).
+glm::ivec2 RasterSize(const SpriteTexture& t) {
+    return glm::ivec2(glm::round((t.uv1 - t.uv0) / t.texel));
+}
+
 TEST_F(SpriteTest, SvgCarriesSizePivotAndBorder) {
     SpriteRef s = Sprites::Load("square");
     ASSERT_TRUE(s);
@@ -45,25 +50,30 @@ TEST_F(SpriteTest, SheetSpritesAreFoundByNameFirstMatchWins) {
 
 TEST_F(SpriteTest, SubSpriteTextureCoordinatesSelectItsPartOfTheSheet) {
     SpriteRef blue = Sprites::LoadSubSprite("sheet", "blue");
-    const SpriteTexture t = blue->Resolve(1.f);
+    SpriteRef green = Sprites::LoadSubSprite("sheet", "green");
+    const SpriteTexture t = blue->Resolve(1.f), g = green->Resolve(1.f);
     EXPECT_NE(t.id, 0u);
-    EXPECT_NEAR(t.uv0.x, 0.5f, 1e-4f);
-    EXPECT_NEAR(t.uv1.x, 1.f, 1e-4f);
-    EXPECT_NEAR(t.uv0.y, 0.f, 1e-4f);
-    EXPECT_NEAR(t.uv1.y, 1.f, 1e-4f);
+    EXPECT_EQ(t.id, g.id);
+    // Blue is the right half of the sheet's raster, green the left one.
+    EXPECT_NEAR(t.uv0.x, g.uv1.x, 1e-6f);
+    EXPECT_NEAR(t.uv1.x - t.uv0.x, g.uv1.x - g.uv0.x, 1e-6f);
+    EXPECT_EQ(t.uv0.y, g.uv0.y);
+    EXPECT_EQ(t.uv1.y, g.uv1.y);
+    EXPECT_EQ(RasterSize(t), glm::ivec2(32, 32));
 }
 
 TEST_F(SpriteTest, SvgIsRasterisedForTheSizeItIsDrawnAtAndCachedPerStep) {
     SpriteRef s = Sprites::Load("square");
     const SpriteTexture x1 = s->Resolve(1.f);
-    EXPECT_EQ(device.TextureSize(x1.id), glm::ivec2(100, 50));
-    EXPECT_EQ(s->Resolve(0.95f).id, x1.id) << "a nearby scale shares the step";
+    EXPECT_EQ(RasterSize(x1), glm::ivec2(100, 50));
+    EXPECT_EQ(s->Resolve(0.95f).uv0, x1.uv0) << "a nearby scale shares the step";
     const SpriteTexture x2 = s->Resolve(2.f);
-    EXPECT_NE(x2.id, x1.id);
-    EXPECT_EQ(device.TextureSize(x2.id), glm::ivec2(200, 100));
+    EXPECT_NE(x2.uv0, x1.uv0);
+    EXPECT_EQ(RasterSize(x2), glm::ivec2(200, 100));
     const SpriteTexture big = s->Resolve(2.3f);
-    EXPECT_GE(device.TextureSize(big.id).x, 230) << "never drawn from a smaller raster";
-    EXPECT_NE(s->Resolve(1.f, true).id, x1.id) << "the greyscale copy is its own texture";
+    EXPECT_GE(RasterSize(big).x, 230) << "never drawn from a smaller raster";
+    EXPECT_NE(s->Resolve(1.f, true).uv0, x1.uv0) << "the greyscale copy is a raster of its own";
+    EXPECT_EQ(s->Resolve(2.f).uv0, x2.uv0);
     EXPECT_EQ(s->Resolve(2.f).id, x2.id);
 }
 
@@ -77,7 +87,8 @@ TEST_F(SpriteTest, PngFilesLoadAtTheirPixelSize) {
     SpriteRef s = Sprites::Load("ui/red");
     EXPECT_EQ(s->size(), glm::vec2(6, 4));
     EXPECT_EQ(s->name(), "red");
-    EXPECT_EQ(device.TextureSize(s->Resolve(3.f).id), glm::ivec2(6, 4)) << "a PNG has one raster whatever the scale";
+    EXPECT_EQ(RasterSize(s->Resolve(3.f)), glm::ivec2(6, 4)) << "a PNG has one raster whatever the scale";
+    EXPECT_EQ(s->Resolve(3.f).uv0, s->Resolve(0.5f).uv0);
     const Bitmap back = LoadBitmap(root / "sprites" / "ui" / "red.png");
     EXPECT_EQ(back.At(5, 3)[0], 255);
     std::filesystem::remove_all(root);
@@ -109,6 +120,37 @@ TEST_F(SpriteTest, MaterialsByPathAndUnknownOnesFail) {
     Materials::Register("mat_test_grey", Material::GrayScale());
     EXPECT_EQ(Materials::Load("mat_test_grey")->shader, Shader::GrayScale);
     EXPECT_THROW(Materials::Load("no_such_material"), AssetError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SvgInfo, RootTagAttributesAreReadByNameWithEitherQuote) {
+    struct Case {
+        const char* svg;
+        glm::vec2 size;
+        glm::vec4 border;
+        glm::vec2 pivot;
+        float ppu;
+    } cases[] = {
+        {R"(<svg width="40" height="20"></svg>)", {40, 20}, {}, {0.5f, 0.5f}, 100.f},
+        // The width of a stroke is not the document's; spaces may surround '='.
+        {R"(<svg stroke-width="9" width = '12'
+              height='8' data-ppu="50"></svg>)", {12, 8}, {}, {0.5f, 0.5f}, 50.f},
+        {R"(<svg viewBox="0 0 64 32" data-border="1 2 3 4" data-pivot="0.5 0"/>)", {64, 32}, {1, 2, 3, 4}, {0.5f, 0.f}, 100.f},
+        // A percentage width says nothing of the size: the view box does.
+        {R"(<svg width="100%" viewBox="0,0,10,5"></svg>)", {10, 5}, {}, {0.5f, 0.5f}, 100.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.svg);
+        const SvgInfo info = ParseSvgInfo(c.svg, "t.svg");
+        EXPECT_EQ(info.size, c.size);
+        EXPECT_EQ(info.border, c.border);
+        EXPECT_EQ(info.pivot, c.pivot);
+        EXPECT_EQ(info.ppu, c.ppu);
+    }
+    EXPECT_THROW(ParseSvgInfo(R"(<svg width="10></svg>)", "t.svg"), AssetError) << "no size at all";
 }
 
 }  // namespace

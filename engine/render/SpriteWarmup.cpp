@@ -1,0 +1,50 @@
+#include "engine/render/SpriteWarmup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+float PlanarScale(const Node& n) {
+    const glm::vec3 s = n.lossyScale();
+    return std::max(std::abs(s.x), std::abs(s.y));
+}
+
+int Prepare(const Node& n, float ppu, float scaleRatio) {
+    if (n.inScene() && !n.activeInHierarchy()) return 0;
+    int prepared = 0;
+    for (const auto& c : n.components())
+        if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            sr->Prepare(ppu, PlanarScale(n) * scaleRatio);
+            ++prepared;
+        }
+    for (size_t i = 0; i < n.childCount(); ++i) prepared += Prepare(*n.GetChild(i), ppu, scaleRatio);
+    return prepared;
+}
+}  // namespace
+
+float PixelsPerUnit(const Camera& camera) {
+    const RenderDevice* d = RenderDevice::Current();
+    if (!d || camera.orthographicSize <= 0.f) return 0.f;
+    const float targetHeight = camera.targetTexture ? static_cast<float>(camera.targetTexture->height())
+                                                    : static_cast<float>(d->RenderSize().y);
+    // As the camera's draw context works it out: its viewport's height over its view's height.
+    return targetHeight * camera.rect.w / (2.f * camera.orthographicSize);
+}
+
+int PrepareSprites(const Node& root, const Camera& camera, float rootScale) {
+    const float ppu = PixelsPerUnit(camera);
+    if (ppu <= 0.f) return 0;
+    const float own = PlanarScale(root);
+    const float ratio = rootScale > 0.f && own > 0.f ? rootScale / own : 1.f;
+    return Prepare(root, ppu, ratio);
+}
+
+}  // namespace engine

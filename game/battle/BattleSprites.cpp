@@ -1,0 +1,35 @@
+#include "battle/BattleSprites.h"
+
+#include "battle/BattleAccess.h"
+#include "battle/GamePlayMgr.h"
+#include "core/EnumTraits.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteWarmup.h"
+#include "engine/scene/Node.h"
+#include "persistence/PrefsMgr.h"
+
+namespace Morrowfen::battle {
+
+namespace {
+// Summoned characters stand at this scale (GamePlayMgr::SpawnCharacter).
+constexpr float kCharacterScale = 1.2f;
+}  // namespace
+
+int PrepareBattleSprites(const ::GamePlayMgr& gm) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return 0;
+    int prepared = 0;
+    auto character = [&](CharacterID id) {
+        if (id == CharacterID::None) return;
+        if (const engine::Node* tpl = Prefab(id)) prepared += engine::PrepareSprites(*tpl, *cam, kCharacterScale);
+    };
+    for (CharacterID id : TalvexFramework::PrefsMgr::GetCurrentTeam()) character(id);
+    for (const auto& slot : gm.teamOpponent.slots) character(slot.charID);
+    for (const auto& e : EnumEntries<PrefabName>())
+        if (const engine::Node* tpl = Prefab(e.value)) prepared += engine::PrepareSprites(*tpl, *cam);
+    // The battlefield as it stands: towers, commanders and the chosen map.
+    prepared += engine::PrepareSprites(*gm.node(), *cam);
+    return prepared;
+}
+
+}  // namespace Morrowfen::battle

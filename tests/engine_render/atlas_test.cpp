@@ -1,0 +1,146 @@
+// Sprites share atlas pages: packing without overlap, rasters of files in shared pages, generated
+// and oversized images on textures of their own, and neighbouring quads of different sprites
+// merged into one draw call without changing the order they are drawn in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RenderFixture.h"
+#include "engine/render/AtlasPages.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteWarmup.h"
+#include "engine/scene/World.h"
+#include "engine/scene/Node.h"
+
+using namespace engine;
+
+namespace {
+
+class AtlasTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        Node* n = Node::Create("Main Camera");
+        n->SetPosition({0.f, 0.f, -10.f});
+        auto* cam = n->AddComponent<Camera>();
+        cam->orthographicSize = 5.f;
+    }
+    SpriteRenderer* Draw(SpriteRef sprite, float x, int order, int id) {
+        Node* n = Node::Create("s" + std::to_string(id));
+        n->SetLocalPosition({x, 0.f, 0.f});
+        auto* sr = n->AddComponent<SpriteRenderer>();
+        sr->SetSprite(std::move(sprite));
+        sr->SetSortingOrder(order);
+        sr->SetColor(Rgb255(id, 255, 255));
+        return sr;
+    }
+    // Red channels of the quads drawn last frame, in drawing order.
+    std::vector<int> Drawn() const {
+        std::vector<int> out;
+        for (const auto& call : device.lastFrame())
+            for (size_t i = 0; i + 3 < call.vertices.size(); i += 4) out.push_back(call.vertices[i].r);
+        return out;
+    }
+};
+
+TEST_F(AtlasTest, PagesPackImagesApartAndStartANewPageWhenFull) {
+    AtlasPages pages(64);
+    std::vector<std::pair<AtlasPages::Slot, glm::ivec2>> placed;
+    for (glm::ivec2 size : {glm::ivec2(30, 10), {30, 20}, {40, 8}, {62, 62}, {5, 5}}) {
+        AtlasPages::Slot s;
+        ASSERT_TRUE(pages.Place(device, size.x, size.y, nullptr, s));
+        EXPECT_GE(s.at.x, 1);
+        EXPECT_GE(s.at.y, 1);
+        EXPECT_LE(s.at.x + size.x, 63);
+        EXPECT_LE(s.at.y + size.y, 63);
+        placed.push_back({s, size});
+    }
+    EXPECT_EQ(pages.pageCount(), 3u) << "the 62 x 62 image needs a page of its own";
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const auto& [a, sa] = placed[i];
+            const auto& [b, sb] = placed[j];
+            if (a.page != b.page) continue;
+            // At least one pixel of gap between any two images of a page.
+            const bool apart = a.at.x + sa.x < b.at.x || b.at.x + sb.x < a.at.x || a.at.y + sa.y < b.at.y ||
+                               b.at.y + sb.y < a.at.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    AtlasPages::Slot s;
+    EXPECT_FALSE(pages.Place(device, 63, 10, nullptr, s)) << "larger than a page";
+
+    // Pages of a device that is gone are forgotten, not handed out again.
+    NullRenderDevice other;
+    ASSERT_TRUE(pages.Place(other, 5, 5, nullptr, s));
+    EXPECT_EQ(pages.pageCount(), 1u);
+    EXPECT_EQ(pages.deviceGeneration(), other.generation());
+}
+
+TEST_F(AtlasTest, SpritesOfFilesShareAPageWhileGeneratedAndOversizedOnesStandAlone) {
+    const SpriteTexture square = Sprites::Load("square")->Resolve(1.f);
+    const SpriteTexture sheet = Sprites::LoadSubSprite("sheet", "green")->Resolve(1.f);
+    EXPECT_EQ(square.id, sheet.id);
+    EXPECT_EQ(device.TextureSize(square.id), glm::ivec2(SpriteAtlas::kPageSize));
+    EXPECT_EQ(SpriteAtlas::PageCount(), 1u);
+
+    auto generated = Sprite::FromBitmap(Bitmap(8, 8), "made");
+    const SpriteTexture g = generated->Resolve(1.f);
+    EXPECT_NE(g.id, square.id);
+    EXPECT_EQ(device.TextureSize(g.id), glm::ivec2(8, 8));
+    EXPECT_EQ(g.uv0, glm::vec2(0.f));
+    EXPECT_EQ(g.uv1, glm::vec2(1.f));
+
+    // 100 x 50 drawn at 16x is wider than the atlas takes: a texture of its own, drawn whole.
+    const SpriteTexture big = Sprites::Load("square")->Resolve(16.f);
+    EXPECT_NE(big.id, square.id);
+    EXPECT_EQ(big.uv0, glm::vec2(0.f));
+    EXPECT_GT(device.TextureSize(big.id).x, SpriteAtlas::kMaxSide);
+}
+
+TEST_F(AtlasTest, NeighbouringQuadsOfOnePageAreOneDrawCallInTheSameOrder) {
+    Draw(Sprites::Load("square"), -2.f, 0, 1);
+    Draw(Sprites::LoadSubSprite("sheet", "blue"), 0.f, 1, 2);
+    Draw(Sprites::Load("square"), 2.f, 2, 3);
+    Frame();
+    ASSERT_EQ(device.lastFrame().size(), 1u);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 3}));
+
+    // A quad of another texture between them keeps its place and splits the run.
+    Draw(Sprite::FromBitmap(Bitmap(4, 4), "made"), 1.f, 1, 4);
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_EQ(device.lastFrame().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AtlasTest, APreparedTemplateIsDrawnWithoutRasterisingAgain) {
+    // A part hidden in the template and scaled up: drawn large, so each raster is a texture of its
+    // own and the device counts it.
+    auto tpl = Node::NewDetached("model");
+    Node* part = Node::Create("part", tpl.get());
+    part->SetActive(false);
+    part->SetLocalScale({6.f, 6.f, 1.f});
+    part->AddComponent<SpriteRenderer>()->SetSprite(Sprites::Load("square"));
+    ASSERT_TRUE(Camera::main());
+    EXPECT_EQ(PrepareSprites(*tpl, *Camera::main(), 2.f), 1);
+    const int uploads = device.stats().textureUploads;
+
+    Node* live = World::Instantiate(*tpl);
+    live->SetLocalScale({2.f, 2.f, -2.f});  // as summoned: larger, mirrored in depth
+    live->Find("part")->SetActive(true);
+    Frame();
+    ASSERT_EQ(device.lastFrame().size(), 1u);
+    EXPECT_EQ(device.stats().textureUploads, uploads) << "drawn from the raster made while entering";
+
+    // The same part at another size was not prepared: it is rasterised when drawn.
+    live->SetLocalScale({3.f, 3.f, 3.f});
+    Frame();
+    EXPECT_EQ(device.stats().textureUploads, uploads + 1);
+}
+
+}  // namespace
