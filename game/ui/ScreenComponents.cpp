@@ -4,6 +4,9 @@
 #include "core/HomeMgr.h"
 #include "core/LoadingMgr.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "ui/battle/PopupFailed.h"
+#include "ui/battle/PopupPause.h"
+#include "ui/battle/PopupVictory.h"
 #include "ui/framework/PopupText.h"
 
 namespace TalvexFramework {
@@ -17,6 +20,9 @@ void RegisterScreenComponents() {
     });
     ComponentRegistry::Register<HomeMgr>("HomeMgr");
     ComponentRegistry::Register<PopupText>("PopupText");
+    ComponentRegistry::Register<Morrowfen::PopupVictory>("PopupVictory");
+    ComponentRegistry::Register<Morrowfen::PopupFailed>("PopupFailed");
+    ComponentRegistry::Register<Morrowfen::PopupPause>("PopupPause");
 }
 
 }  // namespace TalvexFramework

@@ -1,0 +1,18 @@
+// The small moves the battle popups share: a title ribbon dropping in, light rays turning behind it,
+// a panel or a button row popping in. All run on real time, so they also move over a paused battle.
+#pragma once
+
+namespace engine {
+class Node;
+}
+
+namespace Morrowfen::PopupAnimations {
+
+// Shrinks from 1.6 times its size to 1 with a small overshoot.
+void RibbonIn(engine::Node* ribbon);
+// Grows from 0.6 to 1 with a small overshoot.
+void PopIn(engine::Node* node, float delay = 0.f);
+// Turns about the view axis for as long as it lives, `degreesPerSecond` counter-clockwise.
+void TurnForever(engine::Node* node, float degreesPerSecond);
+
+}  // namespace Morrowfen::PopupAnimations
