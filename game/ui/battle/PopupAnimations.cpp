@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 
 namespace Morrowfen::PopupAnimations {
 
@@ -18,6 +19,20 @@ void PopIn(engine::Node* node, float delay) {
     Tweens::Kill(node);
     node->SetLocalScale(glm::vec3(0.6f));
     Tweens::Scale(node, 1.f, 0.25f).SetEase(Ease::OutBack).SetDelay(delay).SetUnscaled();
+}
+
+void FadeIn(engine::Image* backdrop, float alpha) {
+    Tweens::Kill(backdrop);
+    backdrop->SetAlpha(0.f);
+    Tweens::To([backdrop] { return backdrop->color().a; }, [backdrop](float a) { backdrop->SetAlpha(a); }, alpha, 0.25f)
+        .SetTarget(backdrop)
+        .SetUnscaled();
+}
+
+void Pulse(engine::Node* node) {
+    Tweens::Kill(node);
+    node->SetLocalScale(glm::vec3(1.f));
+    Tweens::Scale(node, 1.08f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled();
 }
 
 void TurnForever(engine::Node* node, float degreesPerSecond) {

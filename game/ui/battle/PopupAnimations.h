@@ -3,6 +3,7 @@
 #pragma once
 
 namespace engine {
+class Image;
 class Node;
 }
 
@@ -12,6 +13,10 @@ namespace Morrowfen::PopupAnimations {
 void RibbonIn(engine::Node* ribbon);
 // Grows from 0.6 to 1 with a small overshoot.
 void PopIn(engine::Node* node, float delay = 0.f);
+// The dimmed backdrop fades in from clear to `alpha`.
+void FadeIn(engine::Image* backdrop, float alpha);
+// Breathes between 1 and 1.08 of its size for as long as it lives (a hint to tap).
+void Pulse(engine::Node* node);
 // Turns about the view axis for as long as it lives, `degreesPerSecond` counter-clockwise.
 void TurnForever(engine::Node* node, float degreesPerSecond);
 

@@ -10,6 +10,7 @@
 #include "core/StaticVariable.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "services/AdsMgr.h"
 #include "ui/battle/PopupAnimations.h"
 #include "ui/battle/RewardRoll.h"
@@ -32,6 +33,8 @@ void ShowInterstitial() { ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::Intersti
 void PopupFailed::LoadPrefab() { cardRewardPrefab = AssetLoaders::LoadPrefab(UltilsFuntion::kCardRewardTemplate); }
 
 void PopupFailed::GetAllComponents() {
+    imgBackdrop_ = Bind<engine::Image>("");
+    backdropAlpha_ = imgBackdrop_->color().a;
     trContainReward = BindNode("rewards");
     bt_free_reward = Bind<engine::Button>("bt_free_reward");
     bt_back = Bind<engine::Button>("bt_back");
@@ -46,6 +49,7 @@ void PopupFailed::SetUIEvents() {
 }
 
 void PopupFailed::OnShown() {
+    PopupAnimations::FadeIn(imgBackdrop_, backdropAlpha_);
     bt_free_reward->node()->SetActive(true);
     PopupAnimations::RibbonIn(trRibbon_);
     // A fresh row of face-down cards, whatever an earlier video paid.

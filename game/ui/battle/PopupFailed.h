@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Node;
 }  // namespace engine
 
@@ -39,6 +40,8 @@ private:
     void Restart();
 
     engine::Node* trRibbon_ = nullptr;
+    engine::Image* imgBackdrop_ = nullptr;
+    float backdropAlpha_ = 1.f;
 };
 
 }  // namespace Morrowfen

@@ -5,6 +5,7 @@
 #include "core/SceneMgr.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "persistence/PrefsMgr.h"
 #include "services/AdsMgr.h"
@@ -16,6 +17,8 @@ namespace Morrowfen {
 using namespace TalvexFramework;
 
 void PopupPause::GetAllComponents() {
+    imgBackdrop_ = Bind<engine::Image>("");
+    backdropAlpha_ = imgBackdrop_->color().a;
     toggleMusic = Bind<engine::Toggle>("ToggleMusic");
     toggleSound = Bind<engine::Toggle>("ToggleSound");
     bt_quit = Bind<engine::Button>("bt_quit");
@@ -31,6 +34,7 @@ void PopupPause::SetUIEvents() {
 }
 
 void PopupPause::OnShown() {
+    PopupAnimations::FadeIn(imgBackdrop_, backdropAlpha_);
     ui::Events().onPauseGame.Raise();
     toggleMusic->SetIsOnWithoutNotify(PrefsMgr::MusicOn());
     toggleSound->SetIsOnWithoutNotify(PrefsMgr::SoundOn());

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Toggle;
 }  // namespace engine
 
@@ -30,6 +31,8 @@ private:
     void Quit();
 
     engine::Node* trPanel_ = nullptr;
+    engine::Image* imgBackdrop_ = nullptr;
+    float backdropAlpha_ = 1.f;
 };
 
 }  // namespace Morrowfen

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "persistence/PrefsMgr.h"
 #include "services/AdsMgr.h"
 #include "core/SceneMgr.h"
@@ -40,6 +41,8 @@ void PopupVictory::SetRewardCards(const RewardList& rewards, engine::Node* conta
 void PopupVictory::LoadPrefab() { cardRewardPrefab = AssetLoaders::LoadPrefab(UltilsFuntion::kCardRewardTemplate); }
 
 void PopupVictory::GetAllComponents() {
+    imgBackdrop_ = Bind<engine::Image>("");
+    backdropAlpha_ = imgBackdrop_->color().a;
     btTapOpen = Bind<engine::Button>("bt_tap_open");
     footerButton = BindNode("footerButton");
     bt_home = Bind().Under(footerButton).Get<engine::Button>("bt_home");
@@ -48,6 +51,7 @@ void PopupVictory::GetAllComponents() {
     trCardBonus = Bind().Under(trContainReward).Get<engine::Button>("CardBonus");
     trRays_ = BindNode("rays");
     trRibbon_ = BindNode("ribbon");
+    trTapHint_ = Bind().Under(btTapOpen->node()).Node("txt_tap");
 }
 
 void PopupVictory::SetUIEvents() {
@@ -58,11 +62,13 @@ void PopupVictory::SetUIEvents() {
 }
 
 void PopupVictory::OnShown() {
+    PopupAnimations::FadeIn(imgBackdrop_, backdropAlpha_);
     ui::PlaySound(SoundID::SoundVictory, false);
     btTapOpen->node()->SetActive(true);
     footerButton->SetActive(false);
     PopupAnimations::RibbonIn(trRibbon_);
     PopupAnimations::TurnForever(trRays_, 24.f);
+    PopupAnimations::Pulse(trTapHint_);
 
     // The rewards are in the profile from here on; what follows only reveals them.
     RewardList list;
@@ -81,6 +87,7 @@ void PopupVictory::OnShown() {
 void PopupVictory::OnHidden() {
     engine::Tweens::Kill(trRays_);
     engine::Tweens::Kill(trRibbon_);
+    engine::Tweens::Kill(trTapHint_);
 }
 
 void PopupVictory::OpenCards() {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Node;
 }  // namespace engine
 
@@ -53,6 +54,9 @@ private:
 
     engine::Node* trRays_ = nullptr;
     engine::Node* trRibbon_ = nullptr;
+    engine::Node* trTapHint_ = nullptr;
+    engine::Image* imgBackdrop_ = nullptr;
+    float backdropAlpha_ = 1.f;
 };
 
 }  // namespace Morrowfen
