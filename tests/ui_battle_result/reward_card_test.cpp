@@ -4,6 +4,8 @@
 #include "assets/AssetLoaders.h"
 #include "core/GameEvents.h"
 #include "engine/core/Subscription.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "pool/SimplePool.h"
@@ -145,6 +147,30 @@ TEST_F(RewardCard, SpritesFollowTheDataPathRule) {
     EXPECT_EQ(UltilsFuntion::LoadSpriteFromPath("Cards/NoSuchCharacter"), nullptr);
     EXPECT_TRUE(log.Contains("Cards/NoSuchCharacter"));
     EXPECT_EQ(UltilsFuntion::LoadSpriteFromPath("../../etc/passwd"), nullptr);
+}
+
+TEST_F(RewardCard, ATouchCountsAsAWorldTapOnlyWhenAloneAndOffTheScreens) {
+    engine::ScriptedInput input(game.world());
+    // Nothing is down.
+    game.Step();
+    EXPECT_FALSE(UltilsFuntion::isClickOverUI());
+    // One finger on the empty home layers: a tap for the world (the name reads backwards).
+    input.Press({300, 300}, 1);
+    game.Step();
+    EXPECT_TRUE(UltilsFuntion::isClickOverUI());
+    // A second finger: not a tap.
+    input.Press({900, 300}, 2);
+    game.Step();
+    EXPECT_FALSE(UltilsFuntion::isClickOverUI());
+    input.Release({900, 300}, 2);
+    input.Release({300, 300}, 1);
+    game.Step(2);
+    // Over a screen element it is not one either: the card lies under this touch.
+    card->SetLocalPosition(glm::vec3(0.f));
+    const glm::vec2 centre(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
+    input.Press(centre, 3);
+    game.Step();
+    EXPECT_FALSE(UltilsFuntion::isClickOverUI());
 }
 
 }  // namespace
