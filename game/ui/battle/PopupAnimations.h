@@ -9,6 +9,9 @@ class Node;
 
 namespace Morrowfen::PopupAnimations {
 
+// Seconds between two reward cards popping in or turning over.
+inline constexpr float kCardStagger = 0.2f;
+
 // Shrinks from 1.6 times its size to 1 with a small overshoot.
 void RibbonIn(engine::Node* ribbon);
 // Grows from 0.6 to 1 with a small overshoot.

@@ -24,8 +24,6 @@ using namespace TalvexFramework;
 
 namespace {
 
-constexpr float kCardStagger = 0.2f;  // seconds between two cards popping in or turning
-
 void ShowInterstitial() { ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::Interstitial, AdditionAdsType::General, {}, {}); }
 
 }  // namespace
@@ -56,7 +54,7 @@ void PopupFailed::OnShown() {
     for (size_t i = 0; i < trContainReward->childCount(); ++i) {
         engine::Node* card = trContainReward->GetChild(i);
         card->SetActive(true);
-        UltilsFuntion::ShowCard(card, kCardStagger * float(i));
+        UltilsFuntion::ShowCard(card, PopupAnimations::kCardStagger * float(i));
     }
     ui::PlaySound(SoundID::SoundFailed, false);
 }
@@ -78,7 +76,7 @@ std::function<void()> PopupFailed::MakeFreeReward() {
         bt_free_reward->node()->SetActive(false);
         FillRewardCards(*rolled, trContainReward, cardRewardPrefab, false, false);
         for (size_t i = 0; i < trContainReward->childCount(); ++i)
-            UltilsFuntion::OpenCard(trContainReward->GetChild(i), kCardStagger * float(i));
+            UltilsFuntion::OpenCard(trContainReward->GetChild(i), PopupAnimations::kCardStagger * float(i));
     });
     return [rolled, reveal] {
         *rolled = RollRewardList(FindRewardList("loseLevel"));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "assets/AssetLoaders.h"
+#include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
 #include "data/DataCharacterMgr.h"
 #include "engine/core/Random.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "persistence/PrefsMgr.h"
 #include "services/AdsMgr.h"
-#include "core/SceneMgr.h"
 #include "ui/battle/PopupAnimations.h"
 #include "ui/battle/RewardRoll.h"
 #include "ui/framework/PopupMgr.h"
@@ -25,7 +25,6 @@ using namespace TalvexFramework;
 
 namespace {
 
-constexpr float kCardStagger = 0.2f;      // seconds between two cards popping in or turning
 constexpr float kFooterAfterOpen = 1.0f;  // seconds after the last card turns
 constexpr float kBonusFlipDelay = 0.1f;
 
@@ -80,7 +79,7 @@ void PopupVictory::OnShown() {
     int count = 0;
     for (size_t i = 0; i < trContainReward->childCount(); ++i) {
         engine::Node* card = trContainReward->GetChild(i);
-        if (card->activeSelf()) UltilsFuntion::ShowCard(card, kCardStagger * float(++count));
+        if (card->activeSelf()) UltilsFuntion::ShowCard(card, PopupAnimations::kCardStagger * float(++count));
     }
 }
 
@@ -96,10 +95,10 @@ void PopupVictory::OpenCards() {
     const size_t last = trContainReward->childCount() - 1;
     for (size_t i = 0; i < last; ++i) {
         engine::Node* card = trContainReward->GetChild(i);
-        if (card->activeSelf()) UltilsFuntion::OpenCard(card, kCardStagger * float(++count));
+        if (card->activeSelf()) UltilsFuntion::OpenCard(card, PopupAnimations::kCardStagger * float(++count));
     }
     btTapOpen->node()->SetActive(false);
-    ui::DelayRealTime(float(count) * kCardStagger + kFooterAfterOpen, IfShown([this] {
+    ui::DelayRealTime(float(count) * PopupAnimations::kCardStagger + kFooterAfterOpen, IfShown([this] {
                           footerButton->SetActive(true);
                           PopupAnimations::PopIn(footerButton);
                       }));

@@ -68,6 +68,18 @@ std::string RarityBadgePath(CharacterRarity rarity) {
     return "UI/rarity_" + s;
 }
 
+// A picture of the sprite registry; a missing file leaves the card without one (logged) instead
+// of failing the popup that reveals a reward already paid.
+template <NamedEnum E>
+engine::SpriteRef RegistrySprite(E key) {
+    try {
+        return ui::Sprites().GetSprite(key);
+    } catch (const std::exception& e) {
+        engine::LogError(std::string("sprite: ") + e.what());
+        return nullptr;
+    }
+}
+
 engine::Color ToColor(const ColorRGBA& c) { return engine::Color(c.r, c.g, c.b, c.a); }
 
 }  // namespace
@@ -111,9 +123,9 @@ void UltilsFuntion::SetRewardCard(engine::Node* card, RewardKey kind, int totalV
     bool isCharacter = false;
     if (auto currency = kind.As<CurrencyType>()) {
         switch (*currency) {
-            case CurrencyType::Exp: picture = ui::Sprites().GetSprite(CurrencyType::Exp); break;
-            case CurrencyType::Gem: picture = ui::Sprites().GetSprite(SpriteName::PackGem1); break;
-            case CurrencyType::Gold: picture = ui::Sprites().GetSprite(SpriteName::PackGold1); break;
+            case CurrencyType::Exp: picture = RegistrySprite(CurrencyType::Exp); break;
+            case CurrencyType::Gem: picture = RegistrySprite(SpriteName::PackGem1); break;
+            case CurrencyType::Gold: picture = RegistrySprite(SpriteName::PackGold1); break;
         }
         text = "+" + std::to_string(totalValue);
     } else if (auto id = kind.As<CharacterID>()) {
