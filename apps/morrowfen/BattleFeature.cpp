@@ -1,11 +1,13 @@
-// `--battle L --autoplay`: the game starts as usual, then the bot plays campaign level L on the
-// player's side and the run ends a few seconds after a tower falls.
+// `--battle L`: the game starts as usual, then shows the team screen for campaign level L as a tap
+// on that level of the map would, and the player plays on from there. With `--autoplay` the bot
+// plays level L on the player's side and the run ends a few seconds after a tower falls.
 #include <CLI/CLI.hpp>
 #include <memory>
 
 #include "AppContext.h"
 #include "battle/AutoplayBattle.h"
 #include "engine/core/Log.h"
+#include "ui/battle/UIEnterBattle.h"
 
 namespace morrowfen_app {
 
@@ -13,23 +15,27 @@ AppFeature BattleFeature() {
     struct State {
         int level = -1;
         bool autoplay = false;
+        bool shown = false;
     };
     auto s = std::make_shared<State>();
     AppFeature f;
     f.addOptions = [s](CLI::App& app, AppContext&) {
-        auto* battle = app.add_option("--battle", s->level, "Play campaign level L (0 is level 1 on screen)")
+        auto* battle = app.add_option("--battle", s->level, "Open campaign level L (0 is level 1 on screen)")
                            ->check(CLI::NonNegativeNumber);
         app.add_flag("--autoplay", s->autoplay, "The bot plays the player's side")->needs(battle);
     };
     f.afterFrame = [s](AppContext& ctx) {
         if (s->level < 0) return;
-        if (!s->autoplay) {
-            engine::LogError("--battle needs --autoplay until the battle screens exist");
-            ctx.exitCode = 2;
-            ctx.quit = true;
+        if (s->autoplay) {
+            if (Morrowfen::RunAutoplayBattle(ctx.root, s->level)) ctx.quit = true;  // the battle logs its own outcome
             return;
         }
-        if (Morrowfen::RunAutoplayBattle(ctx.root, s->level)) ctx.quit = true;  // the battle logs its own outcome
+        if (s->shown || !ctx.root || ctx.root->ReportLoadAsyncDone() != 0) return;
+        s->shown = true;
+        if (!Morrowfen::UIEnterBattle::ShowForCampainLevel(s->level)) {
+            ctx.exitCode = 2;
+            ctx.quit = true;
+        }
     };
     return f;
 }

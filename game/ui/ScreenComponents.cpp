@@ -7,7 +7,9 @@
 #include "ui/battle/PopupFailed.h"
 #include "ui/battle/PopupPause.h"
 #include "ui/battle/PopupVictory.h"
+#include "ui/battle/UIEnterBattle.h"
 #include "ui/framework/PopupText.h"
+#include "ui/home/UIHome.h"
 
 namespace TalvexFramework {
 
@@ -23,6 +25,8 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::PopupVictory>("PopupVictory");
     ComponentRegistry::Register<Morrowfen::PopupFailed>("PopupFailed");
     ComponentRegistry::Register<Morrowfen::PopupPause>("PopupPause");
+    ComponentRegistry::Register<Morrowfen::UIEnterBattle>("UIEnterBattle");
+    ComponentRegistry::Register<UIHome>("UIHome");
 }
 
 }  // namespace TalvexFramework

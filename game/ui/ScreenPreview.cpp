@@ -1,5 +1,8 @@
 #include "ui/ScreenPreview.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "battle/GamePlayMgr.h"
 #include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
@@ -8,6 +11,7 @@
 #include "persistence/PrefsMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
+#include "ui/battle/UIEnterBattle.h"
 
 namespace TalvexFramework {
 
@@ -67,12 +71,27 @@ void EnterSampleBattle(int level) {
     ui::Scenes().LoadGameplay();
 }
 
+// The campaign level the team screen opens on: MORROWFEN_PREVIEW_LEVEL (0-based) when set, so a
+// hand-made level can be looked at too; else level 13, a generated one.
+int PreviewCampainLevel() {
+    const char* env = std::getenv("MORROWFEN_PREVIEW_LEVEL");
+    if (!env || !*env) return 12;
+    char* end = nullptr;
+    const long level = std::strtol(env, &end, 10);
+    if (*end != '\0' || level < 0 || level > 100000) {
+        engine::LogWarning(std::string("MORROWFEN_PREVIEW_LEVEL=") + env + " is not a level index; level 13 is shown");
+        return 12;
+    }
+    return static_cast<int>(level);
+}
+
 }  // namespace
 
 bool PreviewScreen(UIName name) {
     const CanvasType layer = PreviewLayer(name);
     if (layer == CanvasType::CanvasGameplay || layer == CanvasType::CanvasPopupGameplay) EnterSampleBattle(12);
     if (name == UIName::UIGameplay) return ui::Popups().CheckPopupActive(UIName::UIGameplay);
+    if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }
