@@ -1,0 +1,122 @@
+// A whole root on a virtual clock past its loading phase, over a profile the test writes (cards,
+// levels, teams), with stand-ins for the character detail popup (it counts its showings) and the
+// pack offer. Helpers open the team screen as the map's level click does and read the floating
+// messages on screen.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/GamePlayMgr.h"
+#include "core/GameConfig.h"
+#include "core/GameHarness.h"
+#include "core/GameMgr.h"
+#include "core/SceneMgr.h"
+#include "core/StaticVariable.h"
+#include "data/GameDataMgr.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "persistence/PrefsMgr.h"
+#include "ui/battle/UIEnterBattle.h"
+#include "ui/framework/BaseUI.h"
+#include "ui/framework/PopupMgr.h"
+#include "ui/framework/PopupText.h"
+
+namespace team_test {
+
+using namespace TalvexFramework;
+using Morrowfen::UIEnterBattle;
+
+inline int g_detailShows = 0;
+
+// Stands in for the character detail popup: only counts how often it was shown.
+class DetailProbe : public BaseUI {
+public:
+    ENGINE_COMPONENT(DetailProbe)
+
+protected:
+    void OnShown() override { ++g_detailShows; }
+};
+
+// Stands in for the pack offer a returning player gets on start-up.
+class StandInScreen : public BaseUI {
+public:
+    ENGINE_COMPONENT(StandInScreen)
+};
+
+class TeamFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_detailShows = 0;
+        engine::ComponentRegistry::Register<DetailProbe>("DetailProbe");
+        engine::ComponentRegistry::Register<StandInScreen>("StandInScreen");
+        auto roots = engine::Resources::Roots();
+        roots.insert(roots.begin(), std::filesystem::path(TEST_FIXTURES_DIR));
+        engine::Resources::SetRoots(roots);
+        GameHarness::Options o;
+        o.start = false;
+        game = std::make_unique<GameHarness>(o);
+        // A returning player with no cards and empty teams: each test writes what it needs.
+        PrefsMgr::SetIsFirstPlay(false);
+        PrefsMgr::SetIsRunTutorial(false);
+        for (int t = 0; t < GameConfig::MaxTeam; ++t) SetTeam(t, {});
+        game->Start();
+        game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Resources::ResetRoots();
+    }
+
+    GameMgr& root() { return game->root(); }
+    PopupMgr& popups() { return *root().popupMgr; }
+    GameDataMgr& data() { return *root().gameDataMgr; }
+    const DataCharacterMgr& chars() { return *data().dataCharacterMgr; }
+
+    static void Own(CharacterID id, int cards, int level) {
+        PrefsMgr::SetCardCharacter(id, cards);
+        PrefsMgr::SetLevelCharacter(id, level);
+    }
+    // Slots from 0; the rest of the six stay empty.
+    static void SetTeam(int team, std::initializer_list<CharacterID> ids) {
+        int slot = 0;
+        for (CharacterID id : ids) PrefsMgr::SetTeam(team, slot++, id);
+        for (; slot < 6; ++slot) PrefsMgr::SetTeam(team, slot, CharacterID::None);
+    }
+    int Levels(CharacterID id) { return chars().GetMaxUpgradeCharacter(chars().GetDetailDataCharacter(id).Rarity); }
+    int CardsNeeded(CharacterID id, int level) { return chars().GetBaseDataCharacter(id, level).copiesUpgrade; }
+
+    UIEnterBattle* Open(int level) {
+        UIEnterBattle* screen = UIEnterBattle::ShowForCampainLevel(level);
+        EXPECT_NE(screen, nullptr) << popups().lastError();
+        game->Step();
+        return screen;
+    }
+
+    // The floating messages up at the moment, oldest first.
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        engine::Node* layer = popups().trCanvasPopupGeneral;
+        for (size_t i = 0; i < layer->childCount(); ++i) {
+            engine::Node* n = layer->GetChild(i);
+            if (auto* m = n->GetComponent<PopupText>(); m && n->activeInHierarchy()) out.push_back(m->txt_content->text());
+        }
+        return out;
+    }
+
+    static bool Shown(const engine::Node* n) { return n->activeInHierarchy(); }
+    static engine::Button* ButtonOf(UIEnterBattle* s, const char* name) {
+        return s->node()->FindTransformRecursive(name)->GetComponent<engine::Button>();
+    }
+
+    std::unique_ptr<GameHarness> game;
+};
+
+}  // namespace team_test
