@@ -39,7 +39,8 @@ std::vector<ModelCardUI> BindRow(const UIBinder& bind, engine::Node* row) {
 
 std::string LevelText(int shownLevel) { return "Level " + std::to_string(shownLevel); }
 
-// A panel grows in from 92 %; the VS emblem bursts in a little later.
+// Panels grow in as the screen opens, the VS emblem bursts in a little later, a new team number
+// jumps.
 void PopIn(engine::Node* n, float from, float delay, float duration) {
     engine::Tweens::Kill(n);
     n->SetLocalScale(glm::vec3(from));
@@ -132,6 +133,7 @@ void UIEnterBattle::ReloadUITeamPlayer() {
         teamPlayer[i].Pop(0.04f * float(i));
     }
     txtTeam->SetText("Team " + std::to_string(PrefsMgr::TeamUsing() + 1));
+    PopIn(txtTeam->node(), 1.2f, 0.f, 0.2f);
 }
 
 void UIEnterBattle::ReloadCardPlayer(ModelCardUI& widget, CharacterID id) {

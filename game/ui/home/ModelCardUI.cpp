@@ -101,7 +101,13 @@ void ModelCardUI::ShowPlayerCard(CharacterID id) {
     const int needed = chars.GetBaseDataCharacter(id, level).copiesUpgrade;
     UITabCard::SetFillProgressBar(imgProgress, needed > 0 ? float(spare) / float(needed) : 1.f);
     txtProgress->SetText(std::to_string(spare) + "/" + std::to_string(needed));
-    btUpgrade->SetActive(spare >= needed);
+    const bool ready = spare >= needed;
+    btUpgrade->SetActive(ready);
+    // A ready upgrade beckons: the arrow breathes while it is shown.
+    engine::Tweens::Kill(btUpgrade);
+    btUpgrade->SetLocalScale(glm::vec3(1.f));
+    if (ready)
+        engine::Tweens::Scale(btUpgrade, glm::vec3(1.18f), 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void ModelCardUI::ShowOtherCard(int level) {
