@@ -186,8 +186,8 @@ void UIEnterBattle::PrevTeam() {
 engine::RectTransform* UIEnterBattle::GetRectBtFight() const { return btFight_->node()->GetComponent<engine::RectTransform>(); }
 
 void UIEnterBattle::OnClickCardPlayer(ModelCardUI& /*widget*/, CharacterID /*id*/) {
-    // The detail popup shows the player's own card (level -1) and refills this widget after an
-    // upgrade made in it.
+    // Opens the character detail over this screen. Handing it the card (level -1: the player's own)
+    // and the refill of this widget after an upgrade made there comes with the popup's class.
     ui::Popups().ShowPopup(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome);
 }
 
