@@ -7,7 +7,6 @@
 #include "core/EnumTraits.h"
 #include "core/GameConfig.h"
 #include "data/GameDataMgr.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -18,6 +17,7 @@
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIBinder.h"
 #include "ui/home/UITabCard.h"
+#include "ui/home/UltilsFuntion.h"
 
 using namespace TalvexFramework;
 
@@ -25,16 +25,15 @@ namespace {
 
 engine::Color ToColor(const ColorRGBA& c) { return engine::Color(c.r, c.g, c.b, c.a); }
 
-engine::SpriteRef LoadTableSprite(const SpriteRef& ref) {
-    if (ref.empty()) return nullptr;
-    return ref.subSprite.empty() ? engine::Sprites::Load(ref.path) : engine::Sprites::LoadSubSprite(ref.path, ref.subSprite);
+engine::SpriteRef TableSprite(const SpriteRef& ref) {
+    return ref.subSprite.empty() ? UltilsFuntion::LoadSpriteFromPath(ref.path) : UltilsFuntion::LoadSubSprite(ref.path, ref.subSprite);
 }
 
 // The badges are drawn one per rarity: "UI/rarity_common" ... "UI/rarity_unique".
 engine::SpriteRef RarityBadge(CharacterRarity rarity) {
     std::string path = "UI/rarity_";
     for (char c : EnumName(rarity)) path += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return engine::Sprites::Load(path);
+    return UltilsFuntion::LoadSpriteFromPath(path);
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ void ModelCardUI::SetShown(bool shown) { root()->SetActive(shown); }
 
 void ModelCardUI::LoadFixedData(CharacterID id) {
     const ModelDataCharacter data = ui::Data().dataCharacterMgr->GetDetailDataCharacter(id);
-    imgCharacter->SetSprite(LoadTableSprite(data.spriteIcon));
+    imgCharacter->SetSprite(TableSprite(data.spriteIcon));
     txtEnergy->SetText(std::to_string(data.EnergyCost));
     imgFrame->SetColor(ToColor(GameConfig::dictColorRarityCharacter[data.Rarity]));
     imgMask->SetColor(ToColor(GameConfig::dictColorRarityInside[data.Rarity]));
