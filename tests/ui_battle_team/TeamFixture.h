@@ -22,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/PrefsMgr.h"
 #include "ui/battle/UIEnterBattle.h"
@@ -54,14 +55,21 @@ public:
 class TeamFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_detailShows = 0;
         engine::ComponentRegistry::Register<DetailProbe>("DetailProbe");
         engine::ComponentRegistry::Register<StandInScreen>("StandInScreen");
         auto roots = engine::Resources::Roots();
         roots.insert(roots.begin(), std::filesystem::path(TEST_FIXTURES_DIR));
         engine::Resources::SetRoots(roots);
+        StartGame(1920, 1080);
+    }
+    // A fresh root on a screen of that size.
+    void StartGame(int width, int height) {
+        game.reset();
+        g_detailShows = 0;
         GameHarness::Options o;
         o.start = false;
+        o.screenWidth = width;
+        o.screenHeight = height;
         game = std::make_unique<GameHarness>(o);
         // A returning player with no cards and empty teams: each test writes what it needs.
         PrefsMgr::SetIsFirstPlay(false);
@@ -112,6 +120,12 @@ protected:
     }
 
     static bool Shown(const engine::Node* n) { return n->activeInHierarchy(); }
+    // Where a box's centre is on the screen (pixels, y up), for taps.
+    static glm::vec2 Centre(const engine::Node* n) {
+        glm::vec3 c[4];
+        n->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return glm::vec2((c[0] + c[2]) * 0.5f);
+    }
     static engine::Button* ButtonOf(UIEnterBattle* s, const char* name) {
         return s->node()->FindTransformRecursive(name)->GetComponent<engine::Button>();
     }

@@ -6,6 +6,7 @@
 
 #include "TeamFixture.h"
 #include "assets/MaterialMgr.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/UIMgr.h"
@@ -243,6 +244,35 @@ TEST_F(TeamScreenTest, ALateRewardKeepsTheNewTeamButTouchesOnlyTheScreenItWasFor
         }
         if (Shown(s->node())) s->Close();
         game->Step();
+    }
+}
+
+// Taps where the buttons are drawn reach them, on a wide screen and on a 4:3 one: nothing of the
+// layout lies over them.
+TEST_F(TeamScreenTest, TapsOnTheDrawnButtonsReachThemOnWideAndSquarerScreens) {
+    for (const glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        StartGame(size.x, size.y);
+        Own(CharacterID::CaveMan2, 1, 0);
+        SetTeam(0, {CharacterID::CaveMan2});
+        UIEnterBattle* s = Open(12);
+        game->Step(30);  // the panels have grown in
+        engine::ScriptedInput input(game->world());
+        auto tap = [&](const char* name) {
+            input.Tap(Centre(s->node()->FindTransformRecursive(name)));
+            game->Step(4);
+        };
+        tap("bt_next");
+        EXPECT_EQ(PrefsMgr::TeamUsing(), 1);
+        tap("bt_prev");
+        EXPECT_EQ(PrefsMgr::TeamUsing(), 0);
+        tap("bt_changeOpponent");
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Video not available!"});
+        tap("card0");
+        EXPECT_EQ(g_detailShows, 1);
+        popups().HidePopUp(UIName::PopupDetailCharacter);
+        tap("bt_fight");
+        EXPECT_TRUE(StaticVariable::isInBattle);
     }
 }
 
