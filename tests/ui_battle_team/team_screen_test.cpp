@@ -2,6 +2,7 @@
 // widgets (level, MAX, progress, upgrade indicator, locked cards), card taps, fighting with an
 // empty or unplayable team, and the change of opponent through a rewarded video, also when its
 // reward comes late.
+#include <stdexcept>
 #include <string>
 
 #include "TeamFixture.h"
@@ -75,6 +76,18 @@ TEST_F(TeamScreenTest, HandMadeLevelsShowLevelOneAndNoChangeButtonGeneratedOnesD
         s->Close();
         game->Step();
     }
+}
+
+TEST_F(TeamScreenTest, NamingTheLevelAfterTheShowStillGivesThatLevelsHeader) {
+    StaticVariable::currentLevelCampain = 12;  // left over from an earlier visit
+    auto* s = popups().Show<UIEnterBattle>(UIName::UIEnterBattle, CanvasType::CanvasPopupHome);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Shown(s->bt_exchangeopponent->node()));
+    s->SetParaBattle(BattleType::Campain, {2});
+    EXPECT_EQ(StaticVariable::currentLevelCampain, 2);
+    EXPECT_FALSE(Shown(s->bt_exchangeopponent->node()));
+    EXPECT_EQ(s->txtLevelOpponent->text(), "Level 1");
+    EXPECT_THROW(s->SetParaBattle(BattleType::Campain, {}), std::invalid_argument);
 }
 
 TEST_F(TeamScreenTest, APlayerCardShowsItsLevelProgressAndUpgradeIndicator) {

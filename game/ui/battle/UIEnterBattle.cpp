@@ -98,24 +98,30 @@ void UIEnterBattle::OnCreated() { ui::Registry().uiEnterBattle = this; }
 
 void UIEnterBattle::OnShown() {
     ReloadUITeamPlayer();
-    const int levelPlayer = PrefsMgr::LevelPlayer();
-    txtLevelPlayer->SetText(LevelText(levelPlayer + 1));
-    // Shown only: the opponent's commander is drawn near the player's level, again on every showing.
-    txtLevelOpponent->SetText(LevelText(levelPlayer + engine::Random::Default().Range(0, 2) + 1));
-    const bool handMade = StaticVariable::currentLevelCampain < StaticVariable::MaxLevelCampainFixed;
-    if (handMade) txtLevelOpponent->SetText(LevelText(1));
-    bt_exchangeopponent->node()->SetActive(!handMade);
+    txtLevelPlayer->SetText(LevelText(PrefsMgr::LevelPlayer() + 1));
+    ShowOpponentHeader();
 
     PopIn(trTeamPlayer->parent(), 0.92f, 0.f, 0.25f);
     PopIn(trTeamOpponent->parent(), 0.92f, 0.05f, 0.25f);
     PopIn(vs_, 0.2f, 0.15f, 0.35f);
 }
 
+void UIEnterBattle::ShowOpponentHeader() {
+    // Shown only: the opponent's commander is drawn near the player's level, again on every showing.
+    txtLevelOpponent->SetText(LevelText(PrefsMgr::LevelPlayer() + engine::Random::Default().Range(0, 2) + 1));
+    const bool handMade = StaticVariable::currentLevelCampain < StaticVariable::MaxLevelCampainFixed;
+    if (handMade) txtLevelOpponent->SetText(LevelText(1));
+    bt_exchangeopponent->node()->SetActive(!handMade);
+}
+
 void UIEnterBattle::SetParaBattle(BattleType battleType, const std::vector<int>& paras) {
     if (battleType == BattleType::Campain && paras.empty())
         throw std::invalid_argument("UIEnterBattle::SetParaBattle: a campaign battle needs its level index");
     StaticVariable::battleMode = battleType;
-    if (battleType == BattleType::Campain) StaticVariable::currentLevelCampain = paras[0];
+    if (battleType != BattleType::Campain) return;
+    StaticVariable::currentLevelCampain = paras[0];
+    // A caller that shows the screen before naming the level still gets the header of that level.
+    ShowOpponentHeader();
 }
 
 void UIEnterBattle::ReloadUITeamOpponent(const DataTeamSave& team) {

@@ -80,6 +80,9 @@ protected:
     void OnShown() override;
 
 private:
+    // The opponent's level text and the change button: "Level 1" and no button on hand-made levels.
+    void ShowOpponentHeader();
+
     engine::Button* btFight_ = nullptr;
     engine::Button* btClose_ = nullptr;
     engine::Button* btNext_ = nullptr;
