@@ -9,9 +9,9 @@
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "persistence/PrefsMgr.h"
+#include "ui/battle/UIEnterBattle.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
-#include "ui/battle/UIEnterBattle.h"
 
 namespace TalvexFramework {
 
