@@ -7,6 +7,9 @@
 #include "ui/battle/PopupFailed.h"
 #include "ui/battle/PopupPause.h"
 #include "ui/battle/PopupVictory.h"
+#include "ui/battle/CardUiEventTrigger.h"
+#include "ui/battle/SkillUIEventTrigger.h"
+#include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
 
 namespace TalvexFramework {
@@ -23,6 +26,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::PopupVictory>("PopupVictory");
     ComponentRegistry::Register<Morrowfen::PopupFailed>("PopupFailed");
     ComponentRegistry::Register<Morrowfen::PopupPause>("PopupPause");
+    ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
+    ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
+    ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
 }
 
 }  // namespace TalvexFramework

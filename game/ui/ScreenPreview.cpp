@@ -71,6 +71,8 @@ void EnterSampleBattle(int level) {
 
 bool PreviewScreen(UIName name) {
     const CanvasType layer = PreviewLayer(name);
+    // The HUD of a returning player: the tutorial would hide the speed button and freeze the pause.
+    if (name == UIName::UIGameplay) StaticVariable::currentTutStep = TutorialStep::None;
     if (layer == CanvasType::CanvasGameplay || layer == CanvasType::CanvasPopupGameplay) EnterSampleBattle(12);
     if (name == UIName::UIGameplay) return ui::Popups().CheckPopupActive(UIName::UIGameplay);
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
