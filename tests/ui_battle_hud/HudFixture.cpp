@@ -38,7 +38,7 @@ void HudFixture::TearDown() {
     StaticVariable::Reset();
 }
 
-void HudFixture::EnterBattle(const Team& team) {
+void HudFixture::EnterBattle(const Team& team, std::initializer_list<CharacterID> unowned) {
     for (int s = 0; s < 6; ++s) {
         PrefsMgr::SetTeam(0, s, team[s]);
         if (team[s] != CharacterID::None) {
@@ -46,6 +46,7 @@ void HudFixture::EnterBattle(const Team& team) {
             PrefsMgr::SetLevelCharacter(team[s], 0);
         }
     }
+    for (CharacterID id : unowned) PrefsMgr::SetLevelCharacter(id, -1);
     PrefsMgr::SetTeamUsing(0);
     GameMgr& root = game->root();
     StaticVariable::currentLevelCampain = 0;
@@ -75,3 +76,5 @@ int HudFixture::CostOf(CharacterID id) { return game->root().gameDataMgr->dataCh
 bool HudFixture::Dimmed(int box) { return hud().cardsTeam[static_cast<size_t>(box)]->imgOverlayFixed->node()->activeSelf(); }
 
 bool HudFixture::Clickable(int box) { return hud().cardsTeam[static_cast<size_t>(box)]->btCard->IsInteractable(); }
+
+size_t HudFixture::Allies() { return game->root().gameplayMgr->alliesAlive.size(); }

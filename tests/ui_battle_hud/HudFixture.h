@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 #include "core/Enums.h"
@@ -15,16 +16,18 @@ class UIGameplay;
 }
 
 class HudFixture : public ::testing::Test {
-protected:
+public:
     using Team = std::array<CharacterID, 6>;
     // BoxingChicken 2, CaveMan2 3, BigFoot 4, CaveMan1 3 (energy costs), two empty slots.
     static Team DefaultTeam();
 
+protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Owns every card of `team` at level 0 and makes it team 0, then enters a battle.
-    void EnterBattle(const Team& team = DefaultTeam());
+    // Owns every card of `team` at level 0 (but those in `unowned`) and makes it team 0, then enters a
+    // battle of campaign level 1.
+    void EnterBattle(const Team& team = DefaultTeam(), std::initializer_list<CharacterID> unowned = {});
     Morrowfen::UIGameplay& hud();
     engine::ScriptedInput& input();
     // Box of the team slot holding `id` (-1 when none).
@@ -33,6 +36,8 @@ protected:
     // Whether the box shows its dim cover / its button takes taps.
     bool Dimmed(int box);
     bool Clickable(int box);
+    // Characters of the player's side on the lane.
+    size_t Allies();
     // Frames until `pred` or `maxFrames`.
     template <class P>
     bool StepUntil(P&& pred, int maxFrames = 6000) {
