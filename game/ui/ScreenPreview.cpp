@@ -5,8 +5,12 @@
 #include "core/StaticVariable.h"
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
 #include "persistence/PrefsMgr.h"
+#include "ui/battle/AutoplayHud.h"
+#include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupMgr.h"
+#include "ui/framework/UIMgr.h"
 #include "ui/framework/UIAccess.h"
 
 namespace TalvexFramework {
@@ -74,7 +78,11 @@ bool PreviewScreen(UIName name) {
     // The HUD of a returning player: the tutorial would hide the speed button and freeze the pause.
     if (name == UIName::UIGameplay) StaticVariable::currentTutStep = TutorialStep::None;
     if (layer == CanvasType::CanvasGameplay || layer == CanvasType::CanvasPopupGameplay) EnterSampleBattle(12);
-    if (name == UIName::UIGameplay) return ui::Popups().CheckPopupActive(UIName::UIGameplay);
+    if (name == UIName::UIGameplay) {
+        // The bot plays the player's cards, so the preview shows dimmed and cooling cards too.
+        if (auto* hud = ui::Registry().uiGameplay; hud && hud->isShown()) hud->node()->AddComponent<Morrowfen::AutoplayHud>();
+        return ui::Popups().CheckPopupActive(UIName::UIGameplay);
+    }
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

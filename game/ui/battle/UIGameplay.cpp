@@ -354,6 +354,7 @@ glm::vec2 UIGameplay::CardScreenPosition(int index) const {
 void UIGameplay::Update() {
     using engine::Input;
     using engine::Key;
+    if (!Input::anyKeyDown()) return;
     if (ui::Popups().CheckPopupActive(UIName::PopupPause)) {
         // What the pause popup's continue does.
         if (Input::GetKeyDown(Key::Space)) {
