@@ -97,23 +97,46 @@ TEST_F(HudFixture, SweepsOfThePreviousBattleCannotLightABoxOfTheNext) {
 
 TEST_F(HudFixture, PauseIsInertDuringTheTutorialAndOpensThePausePopupOutsideIt) {
     EnterBattle();
+    PopupMgr& popups = *game->root().popupMgr;
     for (bool tutorial : {true, false}) {
         for (bool byKey : {false, true}) {
             StaticVariable::currentTutStep = tutorial ? TutorialStep::BattleLevel1 : TutorialStep::None;
-            LogLines log;
             if (byKey) {
                 input().KeyPress(engine::Key::Escape);
                 game->Step(2);
             } else {
                 hud().bt_pause->Press();
             }
-            // The pause popup may not ship yet: then its show is at least tried (and logged).
-            const bool tried = game->root().popupMgr->CheckPopupActive(UIName::PopupPause) || log.Mentions("PopupPause");
-            EXPECT_EQ(tried, !tutorial) << (tutorial ? "tutorial" : "battle") << (byKey ? ", Esc" : ", button");
-            game->root().popupMgr->HidePopUp(UIName::PopupPause);
+            const char* how = byKey ? "Esc" : "button";
+            EXPECT_EQ(popups.CheckPopupActive(UIName::PopupPause), !tutorial) << how;
+            EXPECT_EQ(engine::Time::timeScale(), tutorial ? 1.f : 0.f) << how;
+            popups.HidePopUp(UIName::PopupPause);
             engine::Time::SetTimeScale(1.f);
         }
     }
+}
+
+TEST_F(HudFixture, PKeyPausesAndSpaceContinuesAtTheChosenSpeed) {
+    PrefsMgr::SetBattleSpeed(2);
+    EnterBattle();
+    PopupMgr& popups = *game->root().popupMgr;
+    ASSERT_EQ(engine::Time::timeScale(), 2.f);
+    input().KeyPress(engine::Key::P);
+    game->Step(2);
+    ASSERT_TRUE(popups.CheckPopupActive(UIName::PopupPause));
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    // Keys do not play cards under the popup.
+    input().KeyPress(engine::Key::Alpha1);
+    game->Step(2);
+    EXPECT_FALSE(hud().cardsTeam[0]->isCooldowing);
+    input().KeyPress(engine::Key::Space);
+    game->Step(2);
+    EXPECT_FALSE(popups.CheckPopupActive(UIName::PopupPause));
+    EXPECT_EQ(engine::Time::timeScale(), 2.f);
+    // Without the popup, Space does nothing.
+    input().KeyPress(engine::Key::Space);
+    game->Step(2);
+    EXPECT_EQ(engine::Time::timeScale(), 2.f);
 }
 
 TEST_F(HudFixture, DoubleSpeedComposesWithPauseAndResumeAndIsRemembered) {
@@ -167,6 +190,7 @@ TEST_F(HudFixture, WithoutATutorialOverlayTheFirstCardStepDoesNotFreezeTheBattle
     EnterBattle();
     game->Step(2);
     EXPECT_GT(engine::Time::timeScale(), 0.f);
+    EXPECT_TRUE(log.Mentions("no tutorial overlay"));
     hud().FillEnergyBar(2);
     game->StepSeconds(1.05);
     EXPECT_EQ(hud().TotalEnergy(), 3);

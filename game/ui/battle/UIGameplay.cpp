@@ -25,8 +25,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/PrefsMgr.h"
+#include "pool/SimplePool.h"
 #include "ui/battle/BattleSpeed.h"
 #include "ui/battle/ITutorialFocus.h"
+#include "ui/battle/PopupPause.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
@@ -58,6 +60,14 @@ engine::SpriteRef Portrait(const ModelDataCharacter& data) {
         engine::LogError(std::string("battle HUD: ") + e.what());
         return nullptr;
     }
+}
+
+// The pause popup while it is up.
+PopupPause* ShowingPause() {
+    PopupMgr& popups = ui::Popups();
+    if (!popups.CheckPopupActive(UIName::PopupPause)) return nullptr;
+    engine::Node* root = SimplePool::GetLastActiveobj(popups.uiPrefabs.at(UIName::PopupPause).uiPrefab);
+    return root ? root->GetComponent<PopupPause>() : nullptr;
 }
 
 void SetShown(engine::Image* img, bool on) { img->node()->SetActive(on); }
@@ -326,7 +336,7 @@ void UIGameplay::OnEndGame(bool) {
 
 void UIGameplay::OnClickPause() {
     if (StaticVariable::currentTutStep != TutorialStep::None) return;
-    if (ui::Popups().CheckPopupActive(UIName::PopupPause)) return;
+    if (ShowingPause()) return;
     ui::Popups().ShowPopup(UIName::PopupPause, CanvasType::CanvasPopupGameplay);
 }
 
@@ -355,12 +365,9 @@ void UIGameplay::Update() {
     using engine::Input;
     using engine::Key;
     if (!Input::anyKeyDown()) return;
-    if (ui::Popups().CheckPopupActive(UIName::PopupPause)) {
-        // What the pause popup's continue does.
-        if (Input::GetKeyDown(Key::Space)) {
-            ui::Events().onResumeGame.Raise();
-            ui::Popups().HidePopUp(UIName::PopupPause);
-        }
+    if (PopupPause* pause = ShowingPause()) {
+        // Space continues, as the popup's own button does.
+        if (Input::GetKeyDown(Key::Space)) pause->bt_continue->Press();
         return;
     }
     static constexpr std::array<Key, 6> cardKeys = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5, Key::Alpha6};
