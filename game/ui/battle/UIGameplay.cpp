@@ -221,6 +221,7 @@ engine::Routine UIGameplay::ieAutoFillEnergy() {
     currentFillProgress = 1.f;
     SetTotalEnergy(10);
     imgFillOverlay->SetFillAmount(0.f);
+    // Full from the first frame, so glowing (the last battle may have ended with the glow off).
     goLightFullBar->SetActive(true);
     for (auto& card : cardsTeam) {
         if (!card->trContain->activeSelf()) continue;
