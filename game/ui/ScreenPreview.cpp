@@ -10,8 +10,8 @@
 #include "ui/battle/AutoplayHud.h"
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupMgr.h"
-#include "ui/framework/UIMgr.h"
 #include "ui/framework/UIAccess.h"
+#include "ui/framework/UIMgr.h"
 
 namespace TalvexFramework {
 
