@@ -17,6 +17,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "ui/battle/AutoplayHud.h"
+#include "ui/battle/UIGameplay.h"
+#include "ui/framework/UIMgr.h"
 
 namespace Morrowfen {
 
@@ -81,9 +84,14 @@ void Begin(GameMgr& root, const AutoplayOptions& o) {
         gm->node()->SetActive(true);
         gm->EnterGame(false);
     }
-    auto* driver = gm->node()->GetComponent<HeadlessPlayerDriver>();
-    if (!driver) driver = gm->node()->AddComponent<HeadlessPlayerDriver>();
-    driver->StartBattle();
+    // With the battle HUD up the bot taps its cards; without it the headless driver plays.
+    if (UIGameplay* hud = root.uiMgr->uiGameplay; hud && hud->isShown()) {
+        if (!hud->node()->GetComponent<AutoplayHud>()) hud->node()->AddComponent<AutoplayHud>();
+    } else {
+        auto* driver = gm->node()->GetComponent<HeadlessPlayerDriver>();
+        if (!driver) driver = gm->node()->AddComponent<HeadlessPlayerDriver>();
+        driver->StartBattle();
+    }
     State().startedAt = engine::Time::timeAsDouble();
 }
 

@@ -41,5 +41,6 @@ MORROWFEN_ENUM(IAPPackName, MORROWFEN_MEMBERS_IAPPackName)
     X(CountDayClaimDailyReward, 6) X(FreeGoldWatchReward, 7) X(FreeGemWatchReward, 8) \
     X(FreeChestWatchReward, 9) X(ArenaScore, 10) X(Team, 11) X(CardCharacter, 12) \
     X(LevelCharacter, 13) X(LevelPlayer, 14) X(TeamUsing, 15) X(LevelCampain, 16) \
-    X(TeamCacheLevelCampain, 17) X(Sound, 18) X(Music, 19) X(PlayTutorial, 20)
+    X(TeamCacheLevelCampain, 17) X(Sound, 18) X(Music, 19) X(PlayTutorial, 20) \
+    X(BattleSpeed, 21)
 MORROWFEN_ENUM(PrefKeyDeclare, MORROWFEN_MEMBERS_PrefKeyDeclare)

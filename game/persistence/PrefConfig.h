@@ -57,6 +57,7 @@ struct PrefConfig {
         {EnumKey::Of(PrefKeyDeclare::Sound), {"sound", PrefValueType::Int, 1, 0.f, ""}},
         {EnumKey::Of(PrefKeyDeclare::Music), {"music", PrefValueType::Int, 1, 0.f, ""}},
         {EnumKey::Of(PrefKeyDeclare::PlayTutorial), {"tutorial", PrefValueType::Bool, 1, 0.f, ""}},
+        {EnumKey::Of(PrefKeyDeclare::BattleSpeed), {"battleSpeed", PrefValueType::Int, 1, 0.f, ""}},
     });
 
     // The identifier's entry; an identifier outside the table is a programming error (throws).

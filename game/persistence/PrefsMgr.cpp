@@ -139,6 +139,8 @@ bool PrefsMgr::SoundOn() { return Store().GetInt("sound", 1) == 1; }
 void PrefsMgr::SetSoundOn(bool on) { Store().SetInt("sound", on ? 1 : 0); }
 bool PrefsMgr::MusicOn() { return Store().GetInt("music", 1) == 1; }
 void PrefsMgr::SetMusicOn(bool on) { Store().SetInt("music", on ? 1 : 0); }
+int PrefsMgr::BattleSpeed() { return Store().GetInt("battleSpeed", 1) == 2 ? 2 : 1; }
+void PrefsMgr::SetBattleSpeed(int v) { Store().SetInt("battleSpeed", v == 2 ? 2 : 1); }
 
 int PrefsMgr::GetCardCharacter(CharacterID id) {
     return Store().GetInt(KeyOf(id, PrefKeyDeclare::CardCharacter), 0);

@@ -75,6 +75,8 @@ public:
     static void SetSoundOn(bool on);
     static bool MusicOn();
     static void SetMusicOn(bool on);
+    static int BattleSpeed();          // 1; the battle speed the player chose (1 or 2), any other value reads as 1
+    static void SetBattleSpeed(int value);
 
     // Cards and levels of characters. A level of -1 means the card is not owned.
     static int GetCardCharacter(CharacterID id);

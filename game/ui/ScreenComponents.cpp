@@ -4,10 +4,13 @@
 #include "core/HomeMgr.h"
 #include "core/LoadingMgr.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "ui/battle/CardUiEventTrigger.h"
 #include "ui/battle/PopupFailed.h"
 #include "ui/battle/PopupPause.h"
 #include "ui/battle/PopupVictory.h"
 #include "ui/battle/UIEnterBattle.h"
+#include "ui/battle/SkillUIEventTrigger.h"
+#include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
 #include "ui/home/UIHome.h"
 
@@ -27,6 +30,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::PopupPause>("PopupPause");
     ComponentRegistry::Register<Morrowfen::UIEnterBattle>("UIEnterBattle");
     ComponentRegistry::Register<UIHome>("UIHome");
+    ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
+    ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
+    ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
 }
 
 }  // namespace TalvexFramework

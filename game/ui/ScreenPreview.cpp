@@ -8,10 +8,14 @@
 #include "core/StaticVariable.h"
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
 #include "persistence/PrefsMgr.h"
 #include "ui/battle/UIEnterBattle.h"
+#include "ui/battle/AutoplayHud.h"
+#include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
+#include "ui/framework/UIMgr.h"
 
 namespace TalvexFramework {
 
@@ -89,8 +93,14 @@ int PreviewCampainLevel() {
 
 bool PreviewScreen(UIName name) {
     const CanvasType layer = PreviewLayer(name);
+    // The HUD of a returning player: the tutorial would hide the speed button and freeze the pause.
+    if (name == UIName::UIGameplay) StaticVariable::currentTutStep = TutorialStep::None;
     if (layer == CanvasType::CanvasGameplay || layer == CanvasType::CanvasPopupGameplay) EnterSampleBattle(12);
-    if (name == UIName::UIGameplay) return ui::Popups().CheckPopupActive(UIName::UIGameplay);
+    if (name == UIName::UIGameplay) {
+        // The bot plays the player's cards, so the preview shows dimmed and cooling cards too.
+        if (auto* hud = ui::Registry().uiGameplay; hud && hud->isShown()) hud->node()->AddComponent<Morrowfen::AutoplayHud>();
+        return ui::Popups().CheckPopupActive(UIName::UIGameplay);
+    }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;

@@ -63,7 +63,7 @@ TEST(EnumNames, ValuesThatSavedDataReliesOn) {
     }
     EXPECT_EQ(EnumCount<CharacterID>(), 17u);
     EXPECT_EQ(EnumCount<SkillType>(), 62u);
-    EXPECT_EQ(EnumCount<PrefKeyDeclare>(), 20u);
+    EXPECT_EQ(EnumCount<PrefKeyDeclare>(), 21u);
     static_assert(sizeof(SkillType) == 4 && std::is_signed_v<std::underlying_type_t<SkillType>>);
 }
 

@@ -51,6 +51,7 @@ TEST_F(Profile, KeyTableSpellsEveryKeyExactly) {
         {EnumKey::Of(PrefKeyDeclare::Sound), {}, "sound"},
         {EnumKey::Of(PrefKeyDeclare::Music), {}, "music"},
         {EnumKey::Of(PrefKeyDeclare::PlayTutorial), {}, "tutorial"},
+        {EnumKey::Of(PrefKeyDeclare::BattleSpeed), {}, "battleSpeed"},
     };
     for (const Case& c : cases) EXPECT_EQ(PrefConfig::BuildKey(c.id, c.paras), c.key) << ToString(c.id);
     // Same integer, other enumeration: CurrencyType.Gold (0) is not PrefKeyDeclare.FirstPlay (0).
