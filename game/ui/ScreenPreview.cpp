@@ -32,7 +32,7 @@ void SeedSampleProfile() {
     };
     // Owned cards of every rarity, one ready to upgrade, one at its cap; SunGod stays locked.
     const Card owned[] = {{CharacterID::BoxingChicken, 12, 2}, {CharacterID::CaveMan2, 30, 1}, {CharacterID::BigFoot, 4, 0},
-                          {CharacterID::CaveMan1, 8, 3},       {CharacterID::PixieDragon, 2, 0}, {CharacterID::Wukong, 1, 0},
+                          {CharacterID::CaveMan1, 24, 3},       {CharacterID::PixieDragon, 2, 0}, {CharacterID::Wukong, 1, 0},
                           {CharacterID::FireDragon, 3, 1},     {CharacterID::MarshalPig, 6, 4}};
     for (const Card& c : owned) {
         PrefsMgr::SetCardCharacter(c.id, c.cards);

@@ -41,6 +41,15 @@ void FillParent(engine::Node* n, bool withPosition) {
     }
 }
 
+// Moves a screen into its layer. Its elements keep their places relative to their anchors: the
+// root's box changes size with the new parent, and edge-anchored elements must follow the edges.
+void Reparent(engine::Node* n, engine::Node* layer) {
+    if (auto* rt = n->GetComponent<engine::RectTransform>())
+        rt->KeepingPositions([&] { n->SetParent(layer, true); });
+    else
+        n->SetParent(layer, true);
+}
+
 engine::Node* FindInWorld(std::string_view name) {
     auto& world = engine::World::Current();
     if (engine::Node* n = world.FindRoot(name)) return n;
@@ -123,7 +132,7 @@ engine::Node* PopupMgr::ShowPopup(UIName popupname, CanvasType canvasType) {
         return nullptr;
     }
     if (engine::Node* layer = Layer(canvasType)) {
-        instance->SetParent(layer, true);
+        Reparent(instance, layer);
         if (IsPopupLayer(canvasType)) instance->SetAsLastSibling();
     }
     FillParent(instance, true);
@@ -156,7 +165,7 @@ void PopupMgr::ShowPopupText(const std::string& content, CanvasType canvasType) 
         return;
     }
     engine::Node* layer = Layer(canvasType);
-    if (layer) instance->SetParent(layer, true);
+    if (layer) Reparent(instance, layer);
     FillParent(instance, layer != nullptr);
     text->SetContent(content);
     // A message that was returned early and reused by a newer one is not this showing any more: the
