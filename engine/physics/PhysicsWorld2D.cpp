@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/PhysicsInternal.h"
@@ -36,8 +37,8 @@ float PlanarAngle(const Node& n) {
     return std::atan2(-u.x, u.y);
 }
 
-// Which layer pairs interact, and the Box2D side of it.
-struct PhysicsWorld2D::Impl : public b2ContactFilter {
+// Which layer pairs interact, the Box2D side of it, and which nodes moved since the last sync.
+struct PhysicsWorld2D::Impl : public b2ContactFilter, public NodeMoveListener {
     explicit Impl(PhysicsWorld2D& o) : owner(o), world(b2Vec2(0.f, -9.81f)) {
         world.SetContactFilter(this);
         for (auto& row : collide) row = 0xFFFFFFFFu;
@@ -68,7 +69,35 @@ struct PhysicsWorld2D::Impl : public b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Pair> pairs;  // sensor pairs now overlapping, sorted
     uint64_t nextId = 1;
-    uint64_t epoch = ~0ull;
+
+    // The nodes of colliders and bodies are watched: a sync looks only at the colliders of nodes
+    // that moved (or changed layer) since the last one, so a frame of moves and rays, one after
+    // the other, costs what the rays cost.
+    struct Watch {
+        std::vector<Collider2D*> colliders;
+        int bodies = 0;
+        bool queued = false;  // listed in `moved`
+    };
+    std::unordered_map<Node*, Watch> watches;
+    std::vector<Node*> moved, syncing;
+    std::vector<Collider2D*> candidates;
+
+    void NodeMoved(Node& n) override {
+        auto it = watches.find(&n);
+        if (it == watches.end() || it->second.queued) return;
+        it->second.queued = true;
+        moved.push_back(&n);
+    }
+    Watch& WatchOf(Node* n) {
+        n->SetMoveListener(this);
+        return watches[n];
+    }
+    void Unwatch(Node* n, Watch& w) {
+        if (!w.colliders.empty() || w.bodies > 0) return;
+        if (w.queued) std::erase(moved, n);
+        if (n->moveListener() == this) n->SetMoveListener(nullptr);
+        watches.erase(n);
+    }
 };
 
 PhysicsWorld2D::PhysicsWorld2D(World& world) : impl_(std::make_unique<Impl>(*this)), world_(world) {
@@ -77,6 +106,8 @@ PhysicsWorld2D::PhysicsWorld2D(World& world) : impl_(std::make_unique<Impl>(*thi
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     world_.RemoveSystem(system_);
+    for (auto& [node, watch] : impl_->watches)
+        if (node->moveListener() == impl_.get()) node->SetMoveListener(nullptr);
     // Components that outlive the world (templates never entered it) must not point back here.
     for (Collider2D* c : impl_->colliders) {
         RtOf(c)->world = nullptr;
@@ -156,6 +187,7 @@ void PhysicsWorld2D::AddCollider(Collider2D* c) {
     rt.world = this;
     rt.id = impl_->nextId++;
     impl_->colliders.push_back(c);
+    impl_->WatchOf(c->node()).colliders.push_back(c);
     structureDirty_ = true;
 }
 
@@ -164,6 +196,10 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it == list.end()) return;
     list.erase(it);
+    if (auto w = impl_->watches.find(c->node()); w != impl_->watches.end()) {
+        std::erase(w->second.colliders, c);
+        impl_->Unwatch(c->node(), w->second);
+    }
     DestroyFixtures(*RtOf(c), impl_->world);
     // The other side of every sensor pair learns that this collider left.
     const uint64_t id = RtOf(c)->id;
@@ -188,6 +224,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* b) {
     rt = BodyRuntime{};
     rt.world = this;
     impl_->bodies.push_back(b);
+    ++impl_->WatchOf(b->node()).bodies;
     structureDirty_ = true;
 }
 
@@ -196,6 +233,10 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* b) {
     auto it = std::find(list.begin(), list.end(), b);
     if (it == list.end()) return;
     list.erase(it);
+    if (auto w = impl_->watches.find(b->node()); w != impl_->watches.end()) {
+        --w->second.bodies;
+        impl_->Unwatch(b->node(), w->second);
+    }
     auto& rt = *RtOf(b);
     if (rt.body) {
         b->velocity_ = G(rt.body->GetLinearVelocity());
@@ -309,10 +350,14 @@ static void BuildFixtures(Collider2D& c, ColliderRuntime& rt, const ColliderGeom
 }
 
 void PhysicsWorld2D::Sync() {
-    if (!structureDirty_ && Node::changeEpoch() == impl_->epoch) return;
+    if (!structureDirty_ && impl_->moved.empty()) return;
     b2World& w = impl_->world;
     const bool structural = structureDirty_;
     structureDirty_ = false;
+    std::vector<Node*>& moved = impl_->syncing;
+    moved.swap(impl_->moved);
+    for (Node* n : moved)
+        if (auto it = impl_->watches.find(n); it != impl_->watches.end()) it->second.queued = false;
 
     // Bodies: create, follow their nodes when code moved them, keep their settings.
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -345,65 +390,21 @@ void PhysicsWorld2D::Sync() {
         }
     }
 
-    // Colliders: find their body, follow their nodes, rebuild shapes that changed.
-    for (Collider2D* c : impl_->colliders) {
-        ColliderRuntime& rt = *RtOf(c);
-        Node& n = *c->node();
-        const uint64_t v = n.transformVersion();
-        const bool moved = v != rt.version;
-        if (!moved && !rt.shapeDirty && !structural && rt.layer == n.layer()) continue;
-        rt.version = v;
-        if (rt.layer != n.layer()) {
-            rt.layer = n.layer();
-            rt.categoryBit = (rt.layer >= 0 && rt.layer < 32) ? (1u << rt.layer) : 0u;
-            for (b2Fixture* f : rt.fixtures) f->Refilter();
-        }
-        Rigidbody2D* rb = FindBody(&n, this);
-        if (rb != rt.rb || (rt.fixtures.empty() && !rt.body) || rt.shapeDirty) {
-            if (rb != rt.rb && rt.rb && RtOf(rt.rb)) RtOf(rt.rb)->massDirty = true;
-            DestroyFixtures(rt, w);
-            rt.rb = rb;
-            rt.shapeDirty = true;
-        }
-        const ColliderGeometry world = WorldGeometry(*c, c->size_, c->radius_, c->direction_);
-        if (rb) {
-            // In the body's frame.
-            b2Body* body = RtOf(rb)->body;
-            const b2Transform& xf = body->GetTransform();
-            ColliderGeometry local = world;
-            local.center = G(b2MulT(xf.q, B2(world.center) - xf.p));
-            local.angle = world.angle - body->GetAngle();
-            if (rt.shapeDirty || !Near(local, rt.geo)) {
-                DestroyFixtures(rt, w);
-                rt.body = body;
-                rt.geo = local;
-                BuildFixtures(*c, rt, local);
-                RtOf(rb)->massDirty = true;
-            }
-            rt.version = v;
-        } else {
-            ColliderGeometry local = world;
-            local.center = glm::vec2(0.f);
-            local.angle = 0.f;
-            if (rt.shapeDirty || !rt.body || !Near(local, rt.geo)) {
-                DestroyFixtures(rt, w);
-                b2BodyDef def;
-                def.type = b2_staticBody;
-                def.position = B2(world.center);
-                def.angle = world.angle;
-                rt.body = w.CreateBody(&def);
-                rt.ownBody = true;
-                rt.geo = local;
-                BuildFixtures(*c, rt, local);
-            } else {
-                const b2Vec2 p = rt.body->GetPosition();
-                if (p.x != world.center.x || p.y != world.center.y || rt.body->GetAngle() != world.angle)
-                    rt.body->SetTransform(B2(world.center), world.angle);
-            }
-            rt.version = v;
-        }
-        rt.shapeDirty = false;
+    // Colliders: those of moved nodes (all of them after a change of structure), in the order they
+    // entered the world, so Box2D sees its proxies moved in the same order whatever moved first.
+    auto& candidates = impl_->candidates;
+    candidates.clear();
+    if (structural) {
+        candidates = impl_->colliders;
+    } else {
+        for (Node* n : moved)
+            if (auto it = impl_->watches.find(n); it != impl_->watches.end())
+                candidates.insert(candidates.end(), it->second.colliders.begin(), it->second.colliders.end());
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return RtOf(a)->id < RtOf(b)->id; });
     }
+    moved.clear();
+    for (Collider2D* c : candidates) SyncCollider(*c, structural);
 
     // Masses follow the set mass, whatever the shapes.
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -425,7 +426,67 @@ void PhysicsWorld2D::Sync() {
             rt.body->SetMassData(&md);
         }
     }
-    impl_->epoch = Node::changeEpoch();
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& collider, bool structural) {
+    b2World& w = impl_->world;
+    Collider2D* c = &collider;
+    ColliderRuntime& rt = *RtOf(c);
+    Node& n = *c->node();
+    const uint64_t v = n.transformVersion();
+    const bool moved = v != rt.version;
+    if (!moved && !rt.shapeDirty && !structural && rt.layer == n.layer()) return;
+    rt.version = v;
+    if (rt.layer != n.layer()) {
+        rt.layer = n.layer();
+        rt.categoryBit = (rt.layer >= 0 && rt.layer < 32) ? (1u << rt.layer) : 0u;
+        for (b2Fixture* f : rt.fixtures) f->Refilter();
+    }
+    Rigidbody2D* rb = FindBody(&n, this);
+    if (rb != rt.rb || (rt.fixtures.empty() && !rt.body) || rt.shapeDirty) {
+        if (rb != rt.rb && rt.rb && RtOf(rt.rb)) RtOf(rt.rb)->massDirty = true;
+        DestroyFixtures(rt, w);
+        rt.rb = rb;
+        rt.shapeDirty = true;
+    }
+    const ColliderGeometry world = WorldGeometry(*c, c->size_, c->radius_, c->direction_);
+    if (rb) {
+        // In the body's frame.
+        b2Body* body = RtOf(rb)->body;
+        const b2Transform& xf = body->GetTransform();
+        ColliderGeometry local = world;
+        local.center = G(b2MulT(xf.q, B2(world.center) - xf.p));
+        local.angle = world.angle - body->GetAngle();
+        if (rt.shapeDirty || !Near(local, rt.geo)) {
+            DestroyFixtures(rt, w);
+            rt.body = body;
+            rt.geo = local;
+            BuildFixtures(*c, rt, local);
+            RtOf(rb)->massDirty = true;
+        }
+        rt.version = v;
+    } else {
+        ColliderGeometry local = world;
+        local.center = glm::vec2(0.f);
+        local.angle = 0.f;
+        if (rt.shapeDirty || !rt.body || !Near(local, rt.geo)) {
+            DestroyFixtures(rt, w);
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = B2(world.center);
+            def.angle = world.angle;
+            rt.body = w.CreateBody(&def);
+            rt.ownBody = true;
+            rt.geo = local;
+            BuildFixtures(*c, rt, local);
+        } else {
+            const b2Vec2 p = rt.body->GetPosition();
+            if (p.x != world.center.x || p.y != world.center.y || rt.body->GetAngle() != world.angle)
+                rt.body->SetTransform(B2(world.center), world.angle);
+        }
+        rt.version = v;
+    }
+    rt.shapeDirty = false;
 }
 
 // --- stepping ---------------------------------------------------------------------------------

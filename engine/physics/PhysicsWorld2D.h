@@ -55,6 +55,7 @@ public:
     struct Impl;
 
 private:
+    void SyncCollider(Collider2D& c, bool structural);
     std::unique_ptr<Impl> impl_;
     World& world_;
     World::SystemId system_ = 0;

@@ -75,7 +75,10 @@ Node* Node::root() {
 }
 
 void Node::SetLayerRecursively(int layer) {
-    ForEachDescendant([layer](Node* n) { n->layer_ = layer; });
+    ForEachDescendant([layer](Node* n) {
+        n->layer_ = layer;
+        if (n->moveListener_) n->moveListener_->NodeMoved(*n);
+    });
     ++changeEpoch_;
 }
 
@@ -234,6 +237,7 @@ Node* Node::FindTransformRecursive(std::string_view name) const {
 
 void Node::MarkDirtyBelow() {
     dirty_ = true;
+    if (moveListener_) moveListener_->NodeMoved(*this);
     for (auto& c : children_) c->MarkDirty();
 }
 
