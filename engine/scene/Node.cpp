@@ -273,7 +273,12 @@ void Node::SetLocalScale(const glm::vec3& s) {
 glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Node::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
-glm::vec3 Node::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Node::position() const {
+    // A root's world position is its local one, exactly (the matrix's last column is copied from
+    // it): no need to build the matrix, which tweens along world axes would do every frame.
+    if (!parent_) return localPosition_.xyz;
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Node::SetPosition(const glm::vec3& p) {
     if (!parent_) {
