@@ -38,7 +38,7 @@ float PlanarAngle(const Node& n) {
 }
 
 // Which layer pairs interact, the Box2D side of it, and which nodes moved since the last sync.
-struct PhysicsWorld2D::Impl : public b2ContactFilter, public NodeMoveListener {
+struct PhysicsWorld2D::Impl : public b2ContactFilter {
     explicit Impl(PhysicsWorld2D& o) : owner(o), world(b2Vec2(0.f, -9.81f)) {
         world.SetContactFilter(this);
         for (auto& row : collide) row = 0xFFFFFFFFu;
@@ -72,31 +72,43 @@ struct PhysicsWorld2D::Impl : public b2ContactFilter, public NodeMoveListener {
 
     // The nodes of colliders and bodies are watched: a sync looks only at the colliders of nodes
     // that moved (or changed layer) since the last one, so a frame of moves and rays, one after
-    // the other, costs what the rays cost.
-    struct Watch {
+    // the other, costs what the rays cost. Each watched node's listener is its own watch, so a move
+    // is noted without a lookup.
+    struct Watch final : NodeMoveListener {
+        Impl* impl = nullptr;
+        Node* node = nullptr;
         std::vector<Collider2D*> colliders;
         int bodies = 0;
         bool queued = false;  // listed in `moved`
+        void NodeMoved(Node&) override {
+            if (queued) return;
+            queued = true;
+            impl->moved.push_back(this);
+        }
     };
-    std::unordered_map<Node*, Watch> watches;
-    std::vector<Node*> moved, syncing;
+    std::unordered_map<Node*, std::unique_ptr<Watch>> watches;
+    std::vector<Watch*> moved, syncing;
     std::vector<Collider2D*> candidates;
 
-    void NodeMoved(Node& n) override {
-        auto it = watches.find(&n);
-        if (it == watches.end() || it->second.queued) return;
-        it->second.queued = true;
-        moved.push_back(&n);
-    }
     Watch& WatchOf(Node* n) {
-        n->SetMoveListener(this);
-        return watches[n];
+        auto& w = watches[n];
+        if (!w) {
+            w = std::make_unique<Watch>();
+            w->impl = this;
+            w->node = n;
+            n->SetMoveListener(w.get());
+        }
+        return *w;
     }
-    void Unwatch(Node* n, Watch& w) {
+    Watch* Find(Node* n) {
+        auto it = watches.find(n);
+        return it == watches.end() ? nullptr : it->second.get();
+    }
+    void Unwatch(Watch& w) {
         if (!w.colliders.empty() || w.bodies > 0) return;
-        if (w.queued) std::erase(moved, n);
-        if (n->moveListener() == this) n->SetMoveListener(nullptr);
-        watches.erase(n);
+        if (w.queued) std::erase(moved, &w);
+        if (w.node->moveListener() == &w) w.node->SetMoveListener(nullptr);
+        watches.erase(w.node);
     }
 };
 
@@ -104,10 +116,20 @@ PhysicsWorld2D::PhysicsWorld2D(World& world) : impl_(std::make_unique<Impl>(*thi
     system_ = world.AddSystem(Phase::Physics, [this] { FrameUpdate(); }, 0);
 }
 
+PhysicsWorld2D& PhysicsWorld2D::OfCurrent() {
+    World& w = World::Current();
+    if (&w == lastWorld_) return *lastPhysics_;
+    PhysicsWorld2D& p = Of(w);
+    lastWorld_ = &w;
+    lastPhysics_ = &p;
+    return p;
+}
+
 PhysicsWorld2D::~PhysicsWorld2D() {
+    if (lastPhysics_ == this) lastWorld_ = nullptr, lastPhysics_ = nullptr;
     world_.RemoveSystem(system_);
     for (auto& [node, watch] : impl_->watches)
-        if (node->moveListener() == impl_.get()) node->SetMoveListener(nullptr);
+        if (node->moveListener() == watch.get()) node->SetMoveListener(nullptr);
     // Components that outlive the world (templates never entered it) must not point back here.
     for (Collider2D* c : impl_->colliders) {
         RtOf(c)->world = nullptr;
@@ -196,9 +218,9 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it == list.end()) return;
     list.erase(it);
-    if (auto w = impl_->watches.find(c->node()); w != impl_->watches.end()) {
-        std::erase(w->second.colliders, c);
-        impl_->Unwatch(c->node(), w->second);
+    if (auto* w = impl_->Find(c->node())) {
+        std::erase(w->colliders, c);
+        impl_->Unwatch(*w);
     }
     DestroyFixtures(*RtOf(c), impl_->world);
     // The other side of every sensor pair learns that this collider left.
@@ -233,9 +255,9 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* b) {
     auto it = std::find(list.begin(), list.end(), b);
     if (it == list.end()) return;
     list.erase(it);
-    if (auto w = impl_->watches.find(b->node()); w != impl_->watches.end()) {
-        --w->second.bodies;
-        impl_->Unwatch(b->node(), w->second);
+    if (auto* w = impl_->Find(b->node())) {
+        --w->bodies;
+        impl_->Unwatch(*w);
     }
     auto& rt = *RtOf(b);
     if (rt.body) {
@@ -354,10 +376,9 @@ void PhysicsWorld2D::Sync() {
     b2World& w = impl_->world;
     const bool structural = structureDirty_;
     structureDirty_ = false;
-    std::vector<Node*>& moved = impl_->syncing;
+    std::vector<Impl::Watch*>& moved = impl_->syncing;
     moved.swap(impl_->moved);
-    for (Node* n : moved)
-        if (auto it = impl_->watches.find(n); it != impl_->watches.end()) it->second.queued = false;
+    for (Impl::Watch* w : moved) w->queued = false;
 
     // Bodies: create, follow their nodes when code moved them, keep their settings.
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -397,9 +418,7 @@ void PhysicsWorld2D::Sync() {
     if (structural) {
         candidates = impl_->colliders;
     } else {
-        for (Node* n : moved)
-            if (auto it = impl_->watches.find(n); it != impl_->watches.end())
-                candidates.insert(candidates.end(), it->second.colliders.begin(), it->second.colliders.end());
+        for (const Impl::Watch* w : moved) candidates.insert(candidates.end(), w->colliders.begin(), w->colliders.end());
         std::sort(candidates.begin(), candidates.end(),
                   [](const Collider2D* a, const Collider2D* b) { return RtOf(a)->id < RtOf(b)->id; });
     }
