@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
+#include "BroadPhaseRay.h"
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -84,34 +85,19 @@ struct RawRays {
         }
         return w;
     }
-    // Walks the broad phase along the ray; proxies of other layers are passed over untested.
-    struct Walk {
-        const b2BroadPhase* bp = nullptr;
-        uint32_t mask = 0;
-        bool firstOnly = true;
-        int hits = 0;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-            b2Fixture* f = proxy->fixture;
-            if (!(f->GetUserData().pointer & mask)) return input.maxFraction;
-            b2RayCastOutput out;
-            if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
-            ++hits;
-            return firstOnly ? out.fraction : input.maxFraction;
-        }
+    struct SnapshotBits {
+        uint32_t operator()(b2Fixture* f) const { return static_cast<uint32_t>(f->GetUserData().pointer); }
     };
-    static int Replay(b2World& w, const std::vector<LaneQuery>& queries) {
-        const b2BroadPhase& bp = w.GetContactManager().m_broadPhase;
+    static int Replay(const b2World& w, const std::vector<LaneQuery>& queries) {
         int hits = 0;
         for (const auto& q : queries) {
             if (q.kind != LaneQuery::Kind::RayFirst && q.kind != LaneQuery::Kind::RayAll) continue;
-            b2RayCastInput input;
-            input.p1.Set(q.origin.x, q.origin.y);
-            input.p2.Set(q.origin.x + q.dir.x * q.length, q.origin.y + q.dir.y * q.length);
-            input.maxFraction = 1.f;
-            Walk walk{&bp, q.mask, q.kind == LaneQuery::Kind::RayFirst, 0};
-            bp.RayCast(&walk, input);
-            hits += q.kind == LaneQuery::Kind::RayFirst ? (walk.hits > 0 ? 1 : 0) : walk.hits;
+            bench::BroadPhaseRay<SnapshotBits> ray;
+            ray.mask = q.mask;
+            ray.firstOnly = q.kind == LaneQuery::Kind::RayFirst;
+            const int n = ray.Cast(w, b2Vec2(q.origin.x, q.origin.y),
+                                   b2Vec2(q.origin.x + q.dir.x * q.length, q.origin.y + q.dir.y * q.length));
+            hits += ray.firstOnly ? (n > 0 ? 1 : 0) : n;
         }
         return hits;
     }

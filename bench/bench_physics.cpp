@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
+#include "BroadPhaseRay.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -85,6 +86,10 @@ struct OurScene {
     }
 };
 
+struct CategoryBits {
+    uint32_t operator()(b2Fixture* f) const { return f->GetFilterData().categoryBits; }
+};
+
 struct RawScene {
     b2World world{b2Vec2(0.f, -9.81f)};
     std::vector<b2Body*> bodies;
@@ -104,22 +109,6 @@ struct RawScene {
             bodies.push_back(b);
         }
     }
-    // The broad phase walks the ray; each proxy is filtered by layer, then its shape is tested and
-    // the ray shortened to the hit.
-    struct Closest {
-        const b2BroadPhase* broadPhase = nullptr;
-        uint16 mask = 0;
-        b2Fixture* hit = nullptr;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Fixture* f = proxy->fixture;
-            if (!(f->GetFilterData().categoryBits & mask)) return input.maxFraction;
-            b2RayCastOutput out;
-            if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
-            hit = f;
-            return out.fraction;
-        }
-    };
     void Frame() {
         ++frame;
         for (size_t i = 0; i < bodies.size(); ++i)
@@ -127,16 +116,9 @@ struct RawScene {
         for (size_t i = 0; i < bodies.size(); ++i) {
             const b2Vec2 p = bodies[i]->GetPosition();
             const bool player = at[i].player;
-            const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
-            Closest cb;
-            cb.broadPhase = &bp;
-            cb.mask = static_cast<uint16>(player ? 1u << 9 : 1u << 8);
-            b2RayCastInput input;
-            input.p1 = p;
-            input.p2.Set(p.x + (player ? kRay : -kRay), p.y);
-            input.maxFraction = 1.f;
-            bp.RayCast(&cb, input);
-            hits += cb.hit ? 1 : 0;
+            bench::BroadPhaseRay<CategoryBits> ray;
+            ray.mask = player ? 1u << 9 : 1u << 8;
+            hits += ray.Cast(world, p, b2Vec2(p.x + (player ? kRay : -kRay), p.y)) > 0 ? 1 : 0;
         }
     }
 };
