@@ -235,7 +235,9 @@ void Store::Update() {
             }
         }
         if (s.fast) {  // no call but the node's setter
-            if (s.alive && !*s.alive) [[unlikely]] {
+            // A node target is alive while no node was freed (as for plain moves above); any other
+            // target is asked.
+            if (s.alive && (nodesFreed || !s.node) && !*s.alive) [[unlikely]] {
                 Finish(i(), false);
                 reload(p);
                 continue;
