@@ -1,10 +1,12 @@
 // Cost of the battle: one simulated frame of a battle with 60 and with 300 characters on the lane,
-// against the cost of the Box2D ray casts that frame made, replayed side by side on the same Box2D
-// world with a plain closest-hit (or all-hits) callback that filters by layer. And the throughput of
-// a whole battle that starts with 60 characters on the lane, in simulated seconds per wall second.
+// against the cost of the ray casts that frame made, replayed side by side through Box2D's broad
+// phase (the layer filter applied before any shape is tested) on a snapshot of the world taken
+// before the frame. And the throughput of a whole battle that starts with 60 characters on the
+// lane, in simulated seconds per wall second.
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
+#include "BroadPhaseRay.h"
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -61,43 +63,41 @@ Morrowfen::sim::SimOptions Options(int characters) {
     return o;
 }
 
-// The frame's rays straight on Box2D: the first hit or every hit, of colliders on the mask's layers.
+// The frame's rays straight on Box2D, on a copy of the world: every fixture as a static one at its
+// place, its collider's layer bit in its user data.
 struct RawRays {
-    struct Closest : b2RayCastCallback {
-        uint32_t mask = 0;
-        b2Fixture* hit = nullptr;
-        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
-            auto* c = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
-            if (!c || !(mask & (1u << c->node()->layer()))) return -1.f;
-            hit = f;
-            return fraction;
+    static std::unique_ptr<b2World> Snapshot(b2World& src) {
+        auto w = std::make_unique<b2World>(b2Vec2(0.f, 0.f));
+        for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+            b2BodyDef def;
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            b2Body* copy = w->CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                auto* c = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.isSensor = f->IsSensor();
+                const int layer = c ? c->node()->layer() : -1;
+                fd.userData.pointer = layer >= 0 && layer < 32 ? uintptr_t{1} << layer : 0;
+                copy->CreateFixture(&fd);
+            }
         }
+        return w;
+    }
+    struct SnapshotBits {
+        uint32_t operator()(b2Fixture* f) const { return static_cast<uint32_t>(f->GetUserData().pointer); }
     };
-    struct All : b2RayCastCallback {
-        uint32_t mask = 0;
-        int hits = 0;
-        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
-            auto* c = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
-            if (!c || !(mask & (1u << c->node()->layer()))) return -1.f;
-            ++hits;
-            return 1.f;
-        }
-    };
-    static int Replay(b2World& w, const std::vector<LaneQuery>& queries) {
+    static int Replay(const b2World& w, const std::vector<LaneQuery>& queries) {
         int hits = 0;
         for (const auto& q : queries) {
-            const b2Vec2 a(q.origin.x, q.origin.y), b(q.origin.x + q.dir.x * q.length, q.origin.y + q.dir.y * q.length);
-            if (q.kind == LaneQuery::Kind::RayFirst) {
-                Closest cb;
-                cb.mask = q.mask;
-                w.RayCast(&cb, a, b);
-                hits += cb.hit ? 1 : 0;
-            } else if (q.kind == LaneQuery::Kind::RayAll) {
-                All cb;
-                cb.mask = q.mask;
-                w.RayCast(&cb, a, b);
-                hits += cb.hits;
-            }
+            if (q.kind != LaneQuery::Kind::RayFirst && q.kind != LaneQuery::Kind::RayAll) continue;
+            bench::BroadPhaseRay<SnapshotBits> ray;
+            ray.mask = q.mask;
+            ray.firstOnly = q.kind == LaneQuery::Kind::RayFirst;
+            const int n = ray.Cast(w, b2Vec2(q.origin.x, q.origin.y),
+                                   b2Vec2(q.origin.x + q.dir.x * q.length, q.origin.y + q.dir.y * q.length));
+            hits += ray.firstOnly ? (n > 0 ? 1 : 0) : n;
         }
         return hits;
     }
@@ -119,14 +119,16 @@ FrameCosts Measure(int characters, int frames, uint64_t seed) {
         for (int i = 0; i < 10; ++i) Simulator().Step(*live);  // the armies meet
         for (int i = 0; i < kFramesPerBattle && done < frames && !Simulator().Decided(*live); ++i, ++done) {
             queries.clear();
+            auto& physics = engine::PhysicsWorld2D::Of(engine::World::Current());
+            physics.Sync();
+            const auto before = RawRays::Snapshot(physics.box2d());
             Morrowfen::battle::SetQueryRecorder(&queries);
             const auto t0 = Clock::now();
             Simulator().Step(*live);
             const auto t1 = Clock::now();
             Morrowfen::battle::SetQueryRecorder(nullptr);
-            b2World& w = engine::PhysicsWorld2D::Of(engine::World::Current()).box2d();
             const auto t2 = Clock::now();
-            benchmark::DoNotOptimize(RawRays::Replay(w, queries));
+            benchmark::DoNotOptimize(RawRays::Replay(*before, queries));
             const auto t3 = Clock::now();
             c.frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
             c.raysNs += std::chrono::duration<double, std::nano>(t3 - t2).count();

@@ -1,12 +1,15 @@
 // Cost of the physics query layer in a battle-like frame: 300 colliders on two army layers walk a
 // little and each casts one 2-unit ray along the lane against the other layer. Measured through
 // our layer (nodes moved, Physics2D::Raycast, which syncs the moved nodes first) and, side by side,
-// through raw Box2D (b2Body::SetTransform and b2World::RayCast with a closest-hit callback that
-// filters by category) on an identical world. Rays with nothing moving, and moves interleaved with
-// rays (the battle's order: every ray after a move), are printed too, to see what the sync costs.
+// through what one would write on Box2D by hand: b2Body::SetTransform, then the broad phase's ray
+// cast on an identical world with the layer filter applied before any shape is tested (as our
+// layer does; b2World::RayCast tests every shape first and would flatter us). Rays with nothing
+// moving, and moves interleaved with rays (the battle's order: every ray after a move), are printed
+// too, to see what the sync costs.
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
+#include "BroadPhaseRay.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -83,6 +86,10 @@ struct OurScene {
     }
 };
 
+struct CategoryBits {
+    uint32_t operator()(b2Fixture* f) const { return f->GetFilterData().categoryBits; }
+};
+
 struct RawScene {
     b2World world{b2Vec2(0.f, -9.81f)};
     std::vector<b2Body*> bodies;
@@ -102,15 +109,6 @@ struct RawScene {
             bodies.push_back(b);
         }
     }
-    struct Closest : b2RayCastCallback {
-        uint16 mask = 0;
-        b2Fixture* hit = nullptr;
-        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
-            if (!(f->GetFilterData().categoryBits & mask)) return -1.f;
-            hit = f;
-            return fraction;
-        }
-    };
     void Frame() {
         ++frame;
         for (size_t i = 0; i < bodies.size(); ++i)
@@ -118,10 +116,9 @@ struct RawScene {
         for (size_t i = 0; i < bodies.size(); ++i) {
             const b2Vec2 p = bodies[i]->GetPosition();
             const bool player = at[i].player;
-            Closest cb;
-            cb.mask = static_cast<uint16>(player ? 1u << 9 : 1u << 8);
-            world.RayCast(&cb, p, b2Vec2(p.x + (player ? kRay : -kRay), p.y));
-            hits += cb.hit ? 1 : 0;
+            bench::BroadPhaseRay<CategoryBits> ray;
+            ray.mask = player ? 1u << 9 : 1u << 8;
+            hits += ray.Cast(world, p, b2Vec2(p.x + (player ? kRay : -kRay), p.y)) > 0 ? 1 : 0;
         }
     }
 };
@@ -185,5 +182,8 @@ int main(int argc, char** argv) {
     bench::RunAll(argc, argv, reporter);
     const double value = reporter.MedianNs("BM_OurRays") / 1e3, floor = reporter.MedianNs("BM_RawBox2DRays") / 1e3;
     bench::PrintBench("physics.rays", value, "us", floor, true, kGoal);
+    const double interleaved = reporter.MedianNs("BM_OurRaysInterleaved") / 1e3;
+    std::printf("  (every ray right after its node's move: %.1f us, %.2fx the same moves and rays batched)\n",
+                interleaved, value > 0 ? interleaved / value : 0.0);
     return floor > 0 ? 0 : 1;
 }

@@ -282,9 +282,11 @@ void Animator::ApplyPose(LayerRun& run) {
 
 void Animator::DeliverEvents(size_t layer, double from, double to, bool inclusive, uint64_t playId) {
     const AnimatorState& st = controller_->layers[layer].states[runs_[layer].state];
-    const auto clipRef = st.clip;  // keeps the clip alive should a receiver swap the controller
-    const AnimationClip& clip = *clipRef;
+    const AnimationClip& clip = *st.clip;
     if (clip.events.empty() || !node()) return;
+    // Keeps the clip alive should a receiver swap the controller; taken at the first event that
+    // fires, so the frames that pass no event cost no reference count.
+    std::shared_ptr<const AnimationClip> keep;
     const double len = clip.length;
 
     auto still = [&] { return layer < runs_.size() && runs_[layer].playId == playId; };
@@ -295,6 +297,7 @@ void Animator::DeliverEvents(size_t layer, double from, double to, bool inclusiv
             const double et = e.time;
             if (et > b) break;
             if (incl ? et < a : et <= a) continue;
+            if (!keep) keep = st.clip;
             const auto receivers = node()->GetComponents<AnimationEventReceiver>();
             for (auto* r : receivers) {
                 auto* comp = dynamic_cast<Component*>(r);

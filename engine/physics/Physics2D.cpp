@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-PhysicsWorld2D& W() { return World::Current().Service<PhysicsWorld2D>(); }
+PhysicsWorld2D& W() { return PhysicsWorld2D::OfCurrent(); }
 }  // namespace
 
 RaycastHit2D Physics2D::Raycast(const glm::vec2& o, const glm::vec2& d, float dist, uint32_t mask) {

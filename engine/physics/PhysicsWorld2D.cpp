@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/PhysicsInternal.h"
@@ -36,7 +37,7 @@ float PlanarAngle(const Node& n) {
     return std::atan2(-u.x, u.y);
 }
 
-// Which layer pairs interact, and the Box2D side of it.
+// Which layer pairs interact, the Box2D side of it, and which nodes moved since the last sync.
 struct PhysicsWorld2D::Impl : public b2ContactFilter {
     explicit Impl(PhysicsWorld2D& o) : owner(o), world(b2Vec2(0.f, -9.81f)) {
         world.SetContactFilter(this);
@@ -68,15 +69,67 @@ struct PhysicsWorld2D::Impl : public b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Pair> pairs;  // sensor pairs now overlapping, sorted
     uint64_t nextId = 1;
-    uint64_t epoch = ~0ull;
+
+    // The nodes of colliders and bodies are watched: a sync looks only at the colliders of nodes
+    // that moved (or changed layer) since the last one, so a frame of moves and rays, one after
+    // the other, costs what the rays cost. Each watched node's listener is its own watch, so a move
+    // is noted without a lookup.
+    struct Watch final : NodeMoveListener {
+        Impl* impl = nullptr;
+        Node* node = nullptr;
+        std::vector<Collider2D*> colliders;
+        int bodies = 0;
+        bool queued = false;  // listed in `moved`
+        void NodeMoved(Node&) override {
+            if (queued) return;
+            queued = true;
+            impl->moved.push_back(this);
+        }
+    };
+    std::unordered_map<Node*, std::unique_ptr<Watch>> watches;
+    std::vector<Watch*> moved, syncing;
+    std::vector<Collider2D*> candidates;
+
+    Watch& WatchOf(Node* n) {
+        auto& w = watches[n];
+        if (!w) {
+            w = std::make_unique<Watch>();
+            w->impl = this;
+            w->node = n;
+            n->SetMoveListener(w.get());
+        }
+        return *w;
+    }
+    Watch* Find(Node* n) {
+        auto it = watches.find(n);
+        return it == watches.end() ? nullptr : it->second.get();
+    }
+    void Unwatch(Watch& w) {
+        if (!w.colliders.empty() || w.bodies > 0) return;
+        if (w.queued) std::erase(moved, &w);
+        if (w.node->moveListener() == &w) w.node->SetMoveListener(nullptr);
+        watches.erase(w.node);
+    }
 };
 
 PhysicsWorld2D::PhysicsWorld2D(World& world) : impl_(std::make_unique<Impl>(*this)), world_(world) {
     system_ = world.AddSystem(Phase::Physics, [this] { FrameUpdate(); }, 0);
 }
 
+PhysicsWorld2D& PhysicsWorld2D::OfCurrent() {
+    World& w = World::Current();
+    if (&w == lastWorld_) return *lastPhysics_;
+    PhysicsWorld2D& p = Of(w);
+    lastWorld_ = &w;
+    lastPhysics_ = &p;
+    return p;
+}
+
 PhysicsWorld2D::~PhysicsWorld2D() {
+    if (lastPhysics_ == this) lastWorld_ = nullptr, lastPhysics_ = nullptr;
     world_.RemoveSystem(system_);
+    for (auto& [node, watch] : impl_->watches)
+        if (node->moveListener() == watch.get()) node->SetMoveListener(nullptr);
     // Components that outlive the world (templates never entered it) must not point back here.
     for (Collider2D* c : impl_->colliders) {
         RtOf(c)->world = nullptr;
@@ -156,6 +209,7 @@ void PhysicsWorld2D::AddCollider(Collider2D* c) {
     rt.world = this;
     rt.id = impl_->nextId++;
     impl_->colliders.push_back(c);
+    impl_->WatchOf(c->node()).colliders.push_back(c);
     structureDirty_ = true;
 }
 
@@ -164,6 +218,10 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it == list.end()) return;
     list.erase(it);
+    if (auto* w = impl_->Find(c->node())) {
+        std::erase(w->colliders, c);
+        impl_->Unwatch(*w);
+    }
     DestroyFixtures(*RtOf(c), impl_->world);
     // The other side of every sensor pair learns that this collider left.
     const uint64_t id = RtOf(c)->id;
@@ -188,6 +246,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* b) {
     rt = BodyRuntime{};
     rt.world = this;
     impl_->bodies.push_back(b);
+    ++impl_->WatchOf(b->node()).bodies;
     structureDirty_ = true;
 }
 
@@ -196,6 +255,10 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* b) {
     auto it = std::find(list.begin(), list.end(), b);
     if (it == list.end()) return;
     list.erase(it);
+    if (auto* w = impl_->Find(b->node())) {
+        --w->bodies;
+        impl_->Unwatch(*w);
+    }
     auto& rt = *RtOf(b);
     if (rt.body) {
         b->velocity_ = G(rt.body->GetLinearVelocity());
@@ -309,10 +372,13 @@ static void BuildFixtures(Collider2D& c, ColliderRuntime& rt, const ColliderGeom
 }
 
 void PhysicsWorld2D::Sync() {
-    if (!structureDirty_ && Node::changeEpoch() == impl_->epoch) return;
+    if (!structureDirty_ && impl_->moved.empty()) return;
     b2World& w = impl_->world;
     const bool structural = structureDirty_;
     structureDirty_ = false;
+    std::vector<Impl::Watch*>& moved = impl_->syncing;
+    moved.swap(impl_->moved);
+    for (Impl::Watch* w : moved) w->queued = false;
 
     // Bodies: create, follow their nodes when code moved them, keep their settings.
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -345,65 +411,19 @@ void PhysicsWorld2D::Sync() {
         }
     }
 
-    // Colliders: find their body, follow their nodes, rebuild shapes that changed.
-    for (Collider2D* c : impl_->colliders) {
-        ColliderRuntime& rt = *RtOf(c);
-        Node& n = *c->node();
-        const uint64_t v = n.transformVersion();
-        const bool moved = v != rt.version;
-        if (!moved && !rt.shapeDirty && !structural && rt.layer == n.layer()) continue;
-        rt.version = v;
-        if (rt.layer != n.layer()) {
-            rt.layer = n.layer();
-            rt.categoryBit = (rt.layer >= 0 && rt.layer < 32) ? (1u << rt.layer) : 0u;
-            for (b2Fixture* f : rt.fixtures) f->Refilter();
-        }
-        Rigidbody2D* rb = FindBody(&n, this);
-        if (rb != rt.rb || (rt.fixtures.empty() && !rt.body) || rt.shapeDirty) {
-            if (rb != rt.rb && rt.rb && RtOf(rt.rb)) RtOf(rt.rb)->massDirty = true;
-            DestroyFixtures(rt, w);
-            rt.rb = rb;
-            rt.shapeDirty = true;
-        }
-        const ColliderGeometry world = WorldGeometry(*c, c->size_, c->radius_, c->direction_);
-        if (rb) {
-            // In the body's frame.
-            b2Body* body = RtOf(rb)->body;
-            const b2Transform& xf = body->GetTransform();
-            ColliderGeometry local = world;
-            local.center = G(b2MulT(xf.q, B2(world.center) - xf.p));
-            local.angle = world.angle - body->GetAngle();
-            if (rt.shapeDirty || !Near(local, rt.geo)) {
-                DestroyFixtures(rt, w);
-                rt.body = body;
-                rt.geo = local;
-                BuildFixtures(*c, rt, local);
-                RtOf(rb)->massDirty = true;
-            }
-            rt.version = v;
-        } else {
-            ColliderGeometry local = world;
-            local.center = glm::vec2(0.f);
-            local.angle = 0.f;
-            if (rt.shapeDirty || !rt.body || !Near(local, rt.geo)) {
-                DestroyFixtures(rt, w);
-                b2BodyDef def;
-                def.type = b2_staticBody;
-                def.position = B2(world.center);
-                def.angle = world.angle;
-                rt.body = w.CreateBody(&def);
-                rt.ownBody = true;
-                rt.geo = local;
-                BuildFixtures(*c, rt, local);
-            } else {
-                const b2Vec2 p = rt.body->GetPosition();
-                if (p.x != world.center.x || p.y != world.center.y || rt.body->GetAngle() != world.angle)
-                    rt.body->SetTransform(B2(world.center), world.angle);
-            }
-            rt.version = v;
-        }
-        rt.shapeDirty = false;
+    // Colliders: those of moved nodes (all of them after a change of structure), in the order they
+    // entered the world, so Box2D sees its proxies moved in the same order whatever moved first.
+    auto& candidates = impl_->candidates;
+    candidates.clear();
+    if (structural) {
+        candidates = impl_->colliders;
+    } else {
+        for (const Impl::Watch* w : moved) candidates.insert(candidates.end(), w->colliders.begin(), w->colliders.end());
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return RtOf(a)->id < RtOf(b)->id; });
     }
+    moved.clear();
+    for (Collider2D* c : candidates) SyncCollider(*c, structural);
 
     // Masses follow the set mass, whatever the shapes.
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -425,7 +445,67 @@ void PhysicsWorld2D::Sync() {
             rt.body->SetMassData(&md);
         }
     }
-    impl_->epoch = Node::changeEpoch();
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& collider, bool structural) {
+    b2World& w = impl_->world;
+    Collider2D* c = &collider;
+    ColliderRuntime& rt = *RtOf(c);
+    Node& n = *c->node();
+    const uint64_t v = n.transformVersion();
+    const bool moved = v != rt.version;
+    if (!moved && !rt.shapeDirty && !structural && rt.layer == n.layer()) return;
+    rt.version = v;
+    if (rt.layer != n.layer()) {
+        rt.layer = n.layer();
+        rt.categoryBit = (rt.layer >= 0 && rt.layer < 32) ? (1u << rt.layer) : 0u;
+        for (b2Fixture* f : rt.fixtures) f->Refilter();
+    }
+    Rigidbody2D* rb = FindBody(&n, this);
+    if (rb != rt.rb || (rt.fixtures.empty() && !rt.body) || rt.shapeDirty) {
+        if (rb != rt.rb && rt.rb && RtOf(rt.rb)) RtOf(rt.rb)->massDirty = true;
+        DestroyFixtures(rt, w);
+        rt.rb = rb;
+        rt.shapeDirty = true;
+    }
+    const ColliderGeometry world = WorldGeometry(*c, c->size_, c->radius_, c->direction_);
+    if (rb) {
+        // In the body's frame.
+        b2Body* body = RtOf(rb)->body;
+        const b2Transform& xf = body->GetTransform();
+        ColliderGeometry local = world;
+        local.center = G(b2MulT(xf.q, B2(world.center) - xf.p));
+        local.angle = world.angle - body->GetAngle();
+        if (rt.shapeDirty || !Near(local, rt.geo)) {
+            DestroyFixtures(rt, w);
+            rt.body = body;
+            rt.geo = local;
+            BuildFixtures(*c, rt, local);
+            RtOf(rb)->massDirty = true;
+        }
+        rt.version = v;
+    } else {
+        ColliderGeometry local = world;
+        local.center = glm::vec2(0.f);
+        local.angle = 0.f;
+        if (rt.shapeDirty || !rt.body || !Near(local, rt.geo)) {
+            DestroyFixtures(rt, w);
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = B2(world.center);
+            def.angle = world.angle;
+            rt.body = w.CreateBody(&def);
+            rt.ownBody = true;
+            rt.geo = local;
+            BuildFixtures(*c, rt, local);
+        } else {
+            const b2Vec2 p = rt.body->GetPosition();
+            if (p.x != world.center.x || p.y != world.center.y || rt.body->GetAngle() != world.angle)
+                rt.body->SetTransform(B2(world.center), world.angle);
+        }
+        rt.version = v;
+    }
+    rt.shapeDirty = false;
 }
 
 // --- stepping ---------------------------------------------------------------------------------

@@ -20,6 +20,8 @@ public:
     ~PhysicsWorld2D() override;
 
     static PhysicsWorld2D& Of(World& w) { return w.Service<PhysicsWorld2D>(); }
+    // The current world's, remembered between calls: queries come by the hundred a frame.
+    static PhysicsWorld2D& OfCurrent();
 
     void Sync();
     // One fixed step (sync, step, write back, sensor events); the physics phase calls it as often
@@ -55,12 +57,16 @@ public:
     struct Impl;
 
 private:
+    void SyncCollider(Collider2D& c, bool structural);
     std::unique_ptr<Impl> impl_;
     World& world_;
     World::SystemId system_ = 0;
     double accumulator_ = 0.0;
     int stepCount_ = 0;
     bool structureDirty_ = true;
+    // The world OfCurrent answered for last, and its physics; cleared when that physics goes.
+    static inline World* lastWorld_ = nullptr;
+    static inline PhysicsWorld2D* lastPhysics_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Colours: straight-alpha RGBA floats in 0..1 (glm::vec4, so tweens animate them like any vector).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +26,10 @@ Color ColorFromHex(std::string_view hex);
 struct Color32 {
     uint8_t r = 255, g = 255, b = 255, a = 255;
 };
-Color32 ToColor32(const Color& c);
+// Inline: every vertex of every frame goes through it.
+inline Color32 ToColor32(const Color& c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
 
 }  // namespace engine

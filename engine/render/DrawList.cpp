@@ -21,8 +21,30 @@ int DrawList::AddClip(const IntRect& r) {
 }
 
 void DrawList::AddQuad(TextureId tex, const Vertex c[4], int clip, bool onTop) {
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    AddTriangles(tex, c, 4, kQuad, 6, clip, onTop);
+    // The common case, without AddTriangles' general loops: a quad merging into the command before.
+    auto& list = onTop ? onTop_ : cmds_;
+    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
+    for (int k = 0; k < 4; ++k) {
+        Vertex x = c[k];
+        x.u = std::clamp(x.u, 0.f, 1.f);
+        x.v = std::clamp(x.v, 0.f, 1.f);
+        verts_.push_back(x);
+    }
+    int base = 0;
+    if (!list.empty()) {
+        Cmd& last = list.back();
+        if (last.tex == tex && last.clip == clip && last.key.depth == key_.depth && last.key.order == key_.order &&
+            last.v0 + last.vn == v0 && last.i0 + last.in == i0) {
+            base = static_cast<int>(last.vn);
+            last.vn += 4;
+            last.in += 6;
+        } else {
+            list.push_back(Cmd{tex, clip, v0, 4, i0, 6, key_, seq_++});
+        }
+    } else {
+        list.push_back(Cmd{tex, clip, v0, 4, i0, 6, key_, seq_++});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + k);
 }
 
 void DrawList::AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, int clip, bool onTop) {

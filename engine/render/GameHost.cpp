@@ -246,10 +246,9 @@ void GameHost::PumpEvents() {
             default: break;
         }
     }
-    if (!options_.headless)
-        SetWindowState(minimised_ ? FramePacer::WindowState::Minimised
-                       : focused_ ? FramePacer::WindowState::Focused
-                                  : FramePacer::WindowState::Unfocused);
+    SetWindowState(minimised_ ? FramePacer::WindowState::Minimised
+                   : focused_ ? FramePacer::WindowState::Focused
+                              : FramePacer::WindowState::Unfocused);
 }
 
 void GameHost::SetWindowState(FramePacer::WindowState s) {

@@ -26,12 +26,14 @@ WorldDrawContext::WorldDrawContext(const Camera& camera, DrawList& list, glm::iv
 
 glm::vec2 WorldDrawContext::ToTarget(const glm::vec3& w) const { return glm::vec2(toTarget_ * glm::vec4(w, 1.f)); }
 
-void WorldDrawContext::AddQuad(TextureId tex, const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1,
-                               const Color& color, const Material* material) {
+void WorldDrawContext::AddLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
+                                    glm::vec2 uv1, const Color& color, const Material* material) {
     glm::vec2 p[4];
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = 0; i < 4; ++i) {
-        p[i] = ToTarget(corners[i]);
+        // x and y only: the target has no depth.
+        const glm::vec3& c = corners[i];
+        p[i] = glm::vec2(m[0]) * c.x + glm::vec2(m[1]) * c.y + glm::vec2(m[2]) * c.z + glm::vec2(m[3]);
         minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
         minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
     }

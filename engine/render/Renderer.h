@@ -29,7 +29,14 @@ public:
     // A quad given by its world corners: top-left, top-right, bottom-right, bottom-left, with the
     // texture rectangle uv0 (top-left) .. uv1 (bottom-right). Quads entirely off target are dropped.
     void AddQuad(TextureId tex, const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
-                 const Material* material);
+                 const Material* material) {
+        AddLocalQuad(tex, toTarget_, corners, uv0, uv1, color, material);
+    }
+    // The same with corners in a node's local space and `localToTarget` from LocalToTarget: one
+    // matrix product per node instead of two per corner.
+    glm::mat4 LocalToTarget(const glm::mat4& localToWorld) const { return toTarget_ * localToWorld; }
+    void AddLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
+                      glm::vec2 uv1, const Color& color, const Material* material);
     // Triangles already in target pixels.
     void AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, const Material* material);
     DrawList& list() { return list_; }

@@ -31,12 +31,27 @@ void SpriteRenderer::LocalCorners(glm::vec3 out[4]) const {
 
 SpriteTexture SpriteRenderer::Texture(float pixelsPerUnit, float worldScale) const {
     if (worldScale <= 0.f) {
-        const glm::vec3 ls = node()->lossyScale();
-        worldScale = std::max(std::abs(ls.x), std::abs(ls.y));
+        // The node's scale only changes with its transform (a copy of this renderer on another
+        // node works it out afresh).
+        const Node* n = node();
+        const uint64_t version = n->transformVersion();
+        if (version != scaleVersion_ || n != scaleNode_) {
+            const glm::vec3 ls = n->lossyScale();
+            worldScale_ = std::max(std::abs(ls.x), std::abs(ls.y));
+            scaleVersion_ = version;
+            scaleNode_ = n;
+        }
+        worldScale = worldScale_;
     }
     const float pixelScale = pixelsPerUnit * worldScale / sprite_->pixelsPerUnit();
     const Material* mat = material().get();
-    return sprite_->Resolve(pixelScale, mat && mat->shader == Shader::GrayScale);
+    const bool gray = mat && mat->shader == Shader::GrayScale;
+    const RenderDevice* d = RenderDevice::Current();
+    const uint64_t generation = d ? d->generation() : 0;
+    if (last_.sprite != sprite_.get() || last_.pixelScale != pixelScale || last_.gray != gray ||
+        last_.generation != generation)
+        last_ = {sprite_.get(), pixelScale, gray, generation, sprite_->Resolve(pixelScale, gray)};
+    return last_.texture;
 }
 
 void SpriteRenderer::Prepare(float pixelsPerUnit, float worldScale) const {
@@ -46,19 +61,17 @@ void SpriteRenderer::Prepare(float pixelsPerUnit, float worldScale) const {
 void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     if (!sprite_ || color_.a <= 0.f) return;
     const Node* n = node();
-    const glm::mat4& m = n->localToWorldMatrix();
+    const glm::mat4 m = ctx.LocalToTarget(n->localToWorldMatrix());
     const Material* mat = material().get();
     const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
     if (flipX_) std::swap(uv0.x, uv1.x);
     if (flipY_) std::swap(uv0.y, uv1.y);
 
-    auto world = [&](glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.f)); };
     if (drawMode_ == SpriteDrawMode::Simple || !sprite_->hasBorder()) {
         glm::vec3 c[4];
         LocalCorners(c);
-        for (auto& p : c) p = world(p);
-        ctx.AddQuad(tex.id, c, uv0, uv1, color_, mat);
+        ctx.AddLocalQuad(tex.id, m, c, uv0, uv1, color_, mat);
         return;
     }
     // Nine slices: borders keep their world size (sprite pixels / pixels per unit).
@@ -81,9 +94,9 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (x[i + 1] <= x[i] || y[j + 1] <= y[j]) continue;
-            glm::vec3 c[4] = {world(OnPlane(plane_, x[i], y[j + 1])), world(OnPlane(plane_, x[i + 1], y[j + 1])),
-                              world(OnPlane(plane_, x[i + 1], y[j])), world(OnPlane(plane_, x[i], y[j]))};
-            ctx.AddQuad(tex.id, c, {u[i], v[j + 1]}, {u[i + 1], v[j]}, color_, mat);
+            const glm::vec3 c[4] = {OnPlane(plane_, x[i], y[j + 1]), OnPlane(plane_, x[i + 1], y[j + 1]),
+                                    OnPlane(plane_, x[i + 1], y[j]), OnPlane(plane_, x[i], y[j])};
+            ctx.AddLocalQuad(tex.id, m, c, {u[i], v[j + 1]}, {u[i + 1], v[j]}, color_, mat);
         }
 }
 

@@ -48,6 +48,21 @@ public:
 private:
     SpriteTexture Texture(float pixelsPerUnit, float worldScale) const;
 
+    // The texture of the last draw: a sprite drawn at the same scale on the same device draws from
+    // the same raster, so most frames skip the raster lookup.
+    struct Resolved {
+        const Sprite* sprite = nullptr;
+        float pixelScale = -1.f;
+        bool gray = false;
+        uint64_t generation = 0;
+        SpriteTexture texture;
+    };
+    mutable Resolved last_;
+    // The node's planar world scale at a transform version.
+    mutable const Node* scaleNode_ = nullptr;
+    mutable uint64_t scaleVersion_ = 0;
+    mutable float worldScale_ = 1.f;
+
     SpriteRef sprite_;
     Color color_{1.f};
     bool flipX_ = false, flipY_ = false;

@@ -75,7 +75,10 @@ Node* Node::root() {
 }
 
 void Node::SetLayerRecursively(int layer) {
-    ForEachDescendant([layer](Node* n) { n->layer_ = layer; });
+    ForEachDescendant([layer](Node* n) {
+        n->layer_ = layer;
+        if (n->moveListener_) n->moveListener_->NodeMoved(*n);
+    });
     ++changeEpoch_;
 }
 
@@ -234,6 +237,7 @@ Node* Node::FindTransformRecursive(std::string_view name) const {
 
 void Node::MarkDirtyBelow() {
     dirty_ = true;
+    if (moveListener_) moveListener_->NodeMoved(*this);
     for (auto& c : children_) c->MarkDirty();
 }
 
@@ -269,7 +273,12 @@ void Node::SetLocalScale(const glm::vec3& s) {
 glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Node::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
-glm::vec3 Node::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Node::position() const {
+    // A root's world position is its local one, exactly (the matrix's last column is copied from
+    // it): no need to build the matrix, which tweens along world axes would do every frame.
+    if (!parent_) return localPosition_.xyz;
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Node::SetPosition(const glm::vec3& p) {
     if (!parent_) {

@@ -22,6 +22,18 @@
 namespace engine {
 
 class World;
+class Node;
+
+// Told when a node it watches may have moved (its world matrix went stale: its own move, an
+// ancestor's, a new parent) or changed layer, once per change after the matrix was last read. The
+// physics world watches the nodes of its colliders so that a query syncs only what moved.
+class NodeMoveListener {
+public:
+    virtual void NodeMoved(Node& node) = 0;
+
+protected:
+    ~NodeMoveListener() = default;
+};
 
 class Node : public Object {
 public:
@@ -39,6 +51,7 @@ public:
     void SetLayer(int layer) {
         layer_ = layer;
         ++changeEpoch_;
+        if (moveListener_) moveListener_->NodeMoved(*this);
     }
     void SetLayerRecursively(int layer);
 
@@ -112,6 +125,9 @@ public:
     // Grows whenever a node is freed: lets holders of many node pointers (the tweens) skip checking
     // each node's lifetime when none was freed since they last looked.
     static uint64_t freedCount() { return freedCount_; }
+    // At most one listener a node (null: none); the listener clears itself before it goes.
+    void SetMoveListener(NodeMoveListener* listener) { moveListener_ = listener; }
+    NodeMoveListener* moveListener() const { return moveListener_; }
 
     // --- components ---
     template <class T, class... A>
@@ -210,6 +226,7 @@ private:
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
     mutable uint64_t version_ = 0;
+    NodeMoveListener* moveListener_ = nullptr;
     static inline uint64_t changeEpoch_ = 0;
     static inline uint64_t freedCount_ = 0;
 };

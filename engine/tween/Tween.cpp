@@ -139,11 +139,18 @@ Tween& Tween::SetTargetKey(const void* key, std::shared_ptr<bool> lifetime) {
         return *this;                                            \
     }
 ENGINE_TWEEN_CALLBACK(OnStart, onStart)
-ENGINE_TWEEN_CALLBACK(OnUpdate, onUpdate)
 ENGINE_TWEEN_CALLBACK(OnStepComplete, onStepComplete)
 ENGINE_TWEEN_CALLBACK(OnComplete, onComplete)
 ENGINE_TWEEN_CALLBACK(OnKill, onKill)
 #undef ENGINE_TWEEN_CALLBACK
+
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+    if (Lock l(store_, index_, gen_); l) {
+        l.slot->hasOnUpdate = static_cast<bool>(fn);
+        l.slot->C().onUpdate = std::move(fn);
+    }
+    return *this;
+}
 
 // --- sequences -----------------------------------------------------------------------------------
 

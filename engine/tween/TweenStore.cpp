@@ -98,20 +98,23 @@ inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
     switch (s.kind) {
         case Kind::LocalPos: n->SetLocalPosition(V3(a) + (V3(b) - V3(a)) * e); break;
         case Kind::WorldPos: n->SetPosition(V3(a) + (V3(b) - V3(a)) * e); break;
+        case Kind::WorldX:
+        case Kind::WorldY:
+        case Kind::WorldZ:
+            if (n->parent()) {
+                glm::vec3 p = n->position();
+                p[static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX)] = Mix(a.x, b.x, e);
+                n->SetPosition(p);
+                break;
+            }
+            [[fallthrough]];  // a root's world position is its local one
         case Kind::LocalX:
         case Kind::LocalY:
         case Kind::LocalZ: {
+            const int axis = (static_cast<int>(s.kind) - static_cast<int>(Kind::LocalX)) % 3;
             glm::vec3 p = n->localPosition();
-            p[static_cast<int>(s.kind) - static_cast<int>(Kind::LocalX)] = Mix(a.x, b.x, e);
+            p[axis] = Mix(a.x, b.x, e);
             n->SetLocalPosition(p);
-            break;
-        }
-        case Kind::WorldX:
-        case Kind::WorldY:
-        case Kind::WorldZ: {
-            glm::vec3 p = n->position();
-            p[static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX)] = Mix(a.x, b.x, e);
-            n->SetPosition(p);
             break;
         }
         case Kind::LocalScale: n->SetLocalScale(V3(a) + (V3(b) - V3(a)) * e); break;
@@ -232,7 +235,9 @@ void Store::Update() {
             }
         }
         if (s.fast) {  // no call but the node's setter
-            if (s.alive && !*s.alive) [[unlikely]] {
+            // A node target is alive while no node was freed (as for plain moves above); any other
+            // target is asked.
+            if (s.alive && (nodesFreed || !s.node) && !*s.alive) [[unlikely]] {
                 Finish(i(), false);
                 reload(p);
                 continue;
@@ -243,7 +248,7 @@ void Store::Update() {
                 const float e = FastEase(s.ease, t);
                 Apply(s, s.from, s.to, e);
                 reload(p);  // an accessor or value callback may make tweens
-                if (p->hasCold) {
+                if (p->hasOnUpdate) {
                     Fire(i(), &Cold::onUpdate);
                     reload(p);
                 }

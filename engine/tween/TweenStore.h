@@ -77,7 +77,8 @@ struct alignas(64) Slot {
     bool hasCold = false;  // `cold` is set
     bool unscaled = false;
     bool yoyo = false;  // loopType is Yoyo (set with `fast`)
-    uint8_t headPad[2] = {};
+    bool hasOnUpdate = false;  // the cold block holds an update callback: the fast path need not look
+    uint8_t headPad[1] = {};
     float elapsed = 0.f;  // into the current loop
     float duration = 0.f;  // one loop (speed-based: the speed until started)
     // A running plain move at `elapsed` = u into its loop of duration d is at

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -206,6 +207,45 @@ TEST_F(Queries, SensorsAreHitUnlessQueriesSkipTriggers) {
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 5.f, kOpponent));
     EXPECT_TRUE(Physics2D::CircleCastAll({0, 0}, 0.5f, {1, 0}, 5.f, kOpponent).empty());
     Physics2D::SetQueriesHitTriggers(true);
+}
+
+}  // namespace
+
+namespace {
+
+// Queries sync only the nodes that moved since the last one: moves read by someone else first,
+// moves of a grandparent, relayering a whole tree and colliders that leave while waiting to sync.
+TEST_F(Queries, EveryKindOfMoveBetweenQueriesIsSeenWhenOnlyMovedNodesSync) {
+    std::vector<Node*> row;
+    for (int i = 0; i < 8; ++i) row.push_back(Box("r", {10.f + 2.f * i, 0}, Layers::OpponentArmy));
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 9.5f, 1e-4);
+
+    // Its world matrix was read (as drawing does) before the query: still synced.
+    row[3]->SetPosition({4, 0, 0});
+    EXPECT_EQ(row[3]->position().x, 4.f);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 3.5f, 1e-4);
+
+    // Moved there and back before the query: where it stands now.
+    row[3]->SetPosition({1, 0, 0});
+    row[3]->SetPosition({16, 0, 0});
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 9.5f, 1e-4);
+
+    // A grandparent carries a collider two levels down.
+    Node* top = Node::Create("top");
+    Node* mid = Node::Create("mid", top);
+    row[5]->SetParent(mid);
+    top->SetPosition({-18.f, 0, 0});  // row[5] from 20 to 2
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 1.5f, 1e-4);
+    top->SetLayerRecursively(Layers::PlayerArmy);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 9.5f, 1e-4);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kPlayer).distance, 1.5f, 1e-4);
+
+    // A moved collider destroyed before any query leaves nothing behind.
+    row[0]->SetPosition({0.5f, 5, 0});
+    engine::World::Current().DestroyImmediate(row[0]);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 11.5f, 1e-4);
+    row[1]->SetPosition({3, 0, 0});
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}, 40.f, kOpponent).distance, 2.5f, 1e-4);
 }
 
 }  // namespace

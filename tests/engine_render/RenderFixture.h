@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/harness/Harness.h"
 #include "engine/render/AssetRoots.h"
@@ -30,6 +31,14 @@ protected:
     void Frame() {
         h.Step();
         device.Present();
+    }
+
+    // Red channels of the quads drawn last frame, in drawing order (tests tell quads apart by red).
+    std::vector<int> Drawn() const {
+        std::vector<int> out;
+        for (const auto& call : device.lastFrame())
+            for (size_t i = 0; i + 3 < call.vertices.size(); i += 4) out.push_back(call.vertices[i].r);
+        return out;
     }
 
     engine::NullRenderDevice device{1920, 1080};

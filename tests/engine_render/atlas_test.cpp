@@ -36,13 +36,6 @@ protected:
         sr->SetColor(Rgb255(id, 255, 255));
         return sr;
     }
-    // Red channels of the quads drawn last frame, in drawing order.
-    std::vector<int> Drawn() const {
-        std::vector<int> out;
-        for (const auto& call : device.lastFrame())
-            for (size_t i = 0; i + 3 < call.vertices.size(); i += 4) out.push_back(call.vertices[i].r);
-        return out;
-    }
 };
 
 TEST_F(AtlasTest, PagesPackImagesApartAndStartANewPageWhenFull) {

@@ -34,13 +34,6 @@ protected:
         sr->SetSortingOrder(order);
         return sr;
     }
-    // Red channels of the quads drawn last frame, in drawing order.
-    std::vector<int> Drawn() const {
-        std::vector<int> out;
-        for (const auto& call : device.lastFrame())
-            for (size_t i = 0; i + 3 < call.vertices.size(); i += 4) out.push_back(call.vertices[i].r);
-        return out;
-    }
     std::vector<Vertex> QuadOf(int id) const {
         for (const auto& call : device.lastFrame())
             for (size_t i = 0; i + 3 < call.vertices.size(); i += 4)

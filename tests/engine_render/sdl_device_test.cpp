@@ -2,11 +2,16 @@
 // it (a smaller render size letterboxed into it), and cameras draw into textures that read back.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <filesystem>
+
 #include "engine/render/Camera.h"
 #include "engine/render/GameHost.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
@@ -64,6 +69,52 @@ TEST_F(SdlDeviceTest, CameraDrawsIntoATextureThatReadsBack) {
     EXPECT_EQ(pixels.At(10, 10)[2], 255);
     EXPECT_EQ(pixels.At(10, 10)[0], 0);
     (void)w;
+}
+
+}  // namespace
+
+namespace {
+
+void PushWindowEvent(GameHost& host, Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(host.window()->sdl());
+    SDL_PushEvent(&e);
+}
+
+// The window's state sets the pace: minimised draws nothing, the background is slow, and the
+// game's own pause follows focus as before.
+TEST_F(SdlDeviceTest, MinimisedWindowsDrawNothingAndUnfocusedOnesRunSlowly) {
+    GameHost host(Headless(320, 240));
+    World& w = host.OwnWorld();
+    RenderService::Of(w).screenClearColor = {1, 0, 0, 1};
+    host.RunFrames(1);
+    EXPECT_EQ(host.pacer().windowState(), FramePacer::WindowState::Focused);
+
+    PushWindowEvent(host, SDL_WINDOWEVENT_FOCUS_LOST);
+    host.RunFrames(1);
+    EXPECT_EQ(host.pacer().windowState(), FramePacer::WindowState::Unfocused);
+    EXPECT_EQ(host.pacer().rate(), FramePacer::kBackgroundRate);
+    EXPECT_TRUE(w.applicationPaused());
+    EXPECT_TRUE(RenderService::Of(w).drawing());
+
+    PushWindowEvent(host, SDL_WINDOWEVENT_MINIMIZED);
+    host.RequestScreenshot(std::filesystem::temp_directory_path() / "morrowfen_minimised.png");
+    host.RunFrames(3);
+    EXPECT_FALSE(host.pacer().drawing());
+    EXPECT_FALSE(RenderService::Of(w).drawing());
+    EXPECT_EQ(host.screenshotsWritten(), 0) << "nothing is drawn, so nothing is shot";
+
+    PushWindowEvent(host, SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(host, SDL_WINDOWEVENT_FOCUS_GAINED);
+    host.RunFrames(1);
+    EXPECT_EQ(host.pacer().windowState(), FramePacer::WindowState::Focused);
+    EXPECT_TRUE(RenderService::Of(w).drawing());
+    EXPECT_FALSE(w.applicationPaused());
+    EXPECT_EQ(host.screenshotsWritten(), 1) << "the shot asked for while minimised is the first frame back";
+    EXPECT_EQ(host.lastFrame().At(10, 10)[0], 255);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "morrowfen_minimised.png");
 }
 
 }  // namespace
