@@ -1,11 +1,12 @@
 // `--battle L`: the game starts as usual, then shows the team screen for campaign level L as a tap
 // on that level of the map would, and the player plays on from there. With `--autoplay` the bot
-// plays level L on the player's side and the run ends a few seconds after a tower falls.
+// plays level L through the screens (team screen, HUD, a pause, the result popup, home) and the run
+// ends once it is home; a loop that goes wrong ends the run with exit code 1.
 #include <CLI/CLI.hpp>
 #include <memory>
 
 #include "AppContext.h"
-#include "battle/AutoplayBattle.h"
+#include "ui/battle/AutoplayBattle.h"
 #include "engine/core/Log.h"
 #include "ui/battle/UIEnterBattle.h"
 
@@ -27,7 +28,9 @@ AppFeature BattleFeature() {
     f.afterFrame = [s](AppContext& ctx) {
         if (s->level < 0) return;
         if (s->autoplay) {
-            if (Morrowfen::RunAutoplayBattle(ctx.root, s->level)) ctx.quit = true;  // the battle logs its own outcome
+            if (!Morrowfen::RunAutoplayBattle(ctx.root, s->level)) return;
+            ctx.quit = true;  // the loop logs its own outcome
+            if (Morrowfen::AutoplayFailed()) ctx.exitCode = 1;
             return;
         }
         if (s->shown || !ctx.root || ctx.root->ReportLoadAsyncDone() != 0) return;

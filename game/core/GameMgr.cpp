@@ -149,6 +149,9 @@ void GameMgr::Awake() {
     Progress("launch " + std::to_string(PrefsMgr::GetValue<int>(EnumKey::Of(PrefKeyDeclare::SessionPlay))));
 
     SetGameConfig();
+    char size[64];
+    std::snprintf(size, sizeof size, "world size %.2f x %.2f", StaticVariable::screenWidth, StaticVariable::screenHeight);
+    Progress(size);
     screenVersion_ = engine::Screen::version();
     StartCoroutine(ieEnterGame());
     Progress("loading");
@@ -280,9 +283,6 @@ void GameMgr::SetGameConfig() {
     StaticVariable::screenHeight = 2.f * mainCamera->orthographicSize;
     StaticVariable::screenWidth = StaticVariable::screenHeight * static_cast<float>(engine::Screen::width()) /
                                   static_cast<float>(engine::Screen::height());
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "world size %.2f x %.2f", StaticVariable::screenWidth, StaticVariable::screenHeight);
-    Progress(buf);
 }
 
 void GameMgr::CommitSettings() {
