@@ -3,6 +3,7 @@
 // and enabled, OnDisable, OnDestroy. Deactivating the node disables its components and stops their
 // routines; disabling a component alone does not stop its routines.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,7 +34,7 @@ private:
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}  // runtime state is not copied
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), kindTag_(o.kindTag_) {}  // runtime state is not copied
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
@@ -68,6 +69,14 @@ public:
     // After a tree is copied: point node/component fields at the copies (map.Remap(ptr)).
     virtual void RemapReferences(const CloneMap& /*map*/) {}
 
+    // A small tag a layer above may set in its base classes, so walks that visit every component of
+    // every node each frame (the UI's drawing and hit tests) can tell their kinds apart without a
+    // dynamic_cast per component. 0 means untagged; the layer that sets a tag gives it its meaning.
+    uint8_t kindTag() const { return kindTag_; }
+
+protected:
+    void SetKindTag(uint8_t tag) { kindTag_ = tag; }
+
 private:
     friend class Node;
     friend class World;
@@ -78,6 +87,7 @@ private:
     bool started_ = false;
     bool callbacksOn_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    uint8_t kindTag_ = 0;
     int updateIndex_ = -1;
     int routineCount_ = 0;
 };

@@ -19,7 +19,7 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
     return std::exp2(logW + (logH - logW) * match);
 }
 
-RectTransform* Canvas::rectTransform() const { return node()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(node()); }
 
 bool Canvas::isRootCanvas() const {
     for (Node* p = node()->parent(); p; p = p->parent())

@@ -65,7 +65,7 @@ void Graphic::SetMaterial(MaterialRef m) {
     dirty_ = true;
 }
 
-RectTransform* Graphic::rectTransform() const { return node()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(node()); }
 Canvas* Graphic::canvas() const { return node()->GetComponentInParent<Canvas>(); }
 
 bool Graphic::NeedsRebuild(const UiDrawInfo&) const { return false; }

@@ -2,6 +2,7 @@
 // casts hit it (raycastTarget), and a mesh in the element's local units that the canvas pass
 // transforms to the screen. A separate tint (set by buttons' pressed feedback) multiplies the colour.
 #pragma once
+#include "engine/ui/UiKinds.h"
 #include "engine/anim/IAnimatable.h"
 #include <vector>
 
@@ -85,7 +86,7 @@ public:
     void Awake() override;
 
 protected:
-    Graphic() = default;
+    Graphic() { SetKindTag(kUiGraphic); }
     Graphic(const Graphic& o);
     virtual void Populate(UiMesh& mesh, const UiDrawInfo& info) const = 0;
     // Extra condition to rebuild (an SVG's raster step, an atlas generation).

@@ -8,7 +8,7 @@ namespace engine {
 
 RectTransform* RectTransform::parentRectTransform() const {
     Node* p = node() ? node()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return RectTransform::Of(p);
 }
 
 Rect RectTransform::parentRect() const {
@@ -40,7 +40,7 @@ glm::vec2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDel
 std::vector<RectTransform::Saved> RectTransform::Snapshot() {
     std::vector<Saved> out;
     node()->ForEachDescendant([&out](Node* n) {
-        if (auto* rt = n->GetComponent<RectTransform>()) out.push_back({rt, rt->anchoredPosition()});
+        if (auto* rt = RectTransform::Of(n)) out.push_back({rt, rt->anchoredPosition()});
     });
     return out;
 }

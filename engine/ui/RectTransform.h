@@ -4,6 +4,8 @@
 // Changing a box (size, anchors, pivot) keeps the anchored positions of it and its descendants and
 // re-places their nodes at once.
 #pragma once
+#include "engine/ui/UiKinds.h"
+#include "engine/scene/Node.h"
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -29,6 +31,15 @@ struct Rect {
 class RectTransform : public Component {
 public:
     ENGINE_COMPONENT(RectTransform)
+    RectTransform() { SetKindTag(kUiRect); }
+    // The node's rect transform, found by its kind tag (this runs for every element and every
+    // ancestor each frame: no dynamic_cast); null when it has none.
+    static RectTransform* Of(const Node* n) {
+        if (n)
+            for (const auto& c : n->components())
+                if (c->kindTag() == kUiRect) return static_cast<RectTransform*>(c.get());
+        return nullptr;
+    }
     enum class Axis { Horizontal, Vertical };
 
     glm::vec2 anchorMin() const { return anchorMin_; }

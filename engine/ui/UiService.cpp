@@ -83,16 +83,16 @@ void Walk(Node* n, const Rect* clip, bool masked, const std::function<void(const
     if (!n->activeInHierarchy()) return;
     Mask* mask = nullptr;
     for (auto& c : n->components())
-        if (auto* m = dynamic_cast<Mask*>(c.get()); m && m->isActiveAndEnabled()) mask = m;
+        if (c->kindTag() == kUiMask && c->isActiveAndEnabled()) mask = static_cast<Mask*>(c.get());
     for (auto& c : n->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
+        if (c->kindTag() != kUiGraphic || !c->isActiveAndEnabled()) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         if (mask && !mask->showMaskGraphic) continue;
         fn({g, clip, masked});
     }
     Rect inner;
     if (mask) {
-        if (auto* rt = n->GetComponent<RectTransform>()) {
+        if (auto* rt = RectTransform::Of(n)) {
             inner = ScreenBox(*rt);
             if (clip) inner = Intersect(inner, *clip);
             if (inner.width <= 0 || inner.height <= 0) return;  // nothing below can show or be hit
