@@ -1,0 +1,20 @@
+#include "services/HouseAdCreatives.h"
+
+namespace TalvexFramework {
+
+const std::vector<HouseAdCreative>& HouseAdCreatives() {
+    static const std::vector<HouseAdCreative> creatives = {
+        {"Fire Dragon", "Burn down the whole lane. Find him in the chests of the shop!", "battle/char/FireDragon_head",
+         "#f59a23"},
+        {"Sack of Gold", "7000 gold for your upgrades, in the shop now.", "ui/coin", "#ffd23f"},
+        {"Free Gems", "Watch, tap, collect: free gems wait in the shop.", "ui/gem", "#3b8fe8"},
+        {"Thunder Dragon", "Strike first, strike twice. Add him to your team!", "battle/char/ThunderDragon_head",
+         "#a25bd0"},
+        {"Captain Owl", "Sharp eyes, sharper arrows. Level up your owl today.", "battle/char/CaptainOwl_head",
+         "#58c236"},
+        {"Wukong", "The legend swings into battle. Open a Legendary Chest!", "battle/char/Wukong_head", "#ff3c3c"},
+    };
+    return creatives;
+}
+
+}  // namespace TalvexFramework

@@ -1,0 +1,17 @@
+// What the house adverts show: the game's own art and offers (shop packs, characters to collect).
+#pragma once
+#include <string_view>
+#include <vector>
+
+namespace TalvexFramework {
+
+struct HouseAdCreative {
+    std::string_view headline;
+    std::string_view line;
+    std::string_view art;     // sprite resource path
+    std::string_view accent;  // hex colour of the art's halo
+};
+
+const std::vector<HouseAdCreative>& HouseAdCreatives();
+
+}  // namespace TalvexFramework
