@@ -98,11 +98,16 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     Img(tag, "ui/panel_header", kWhite, Image::Type::Sliced);
     Label(tag, "txt_tag", "HOUSE AD", {0, 2}, {220, 60}, 34, kWhite, 3.f);
 
-    Node* halo = UiNode("img_halo", panel, {-300, 0}, {500, 500});
-    Img(halo, "ui/circle", engine::ColorFromHex(creative.accent));
-    Node* art = UiNode("img_art", halo, {0, 0}, {420, 420});
-    Img(art, std::string(creative.art).c_str(), kWhite)->SetPreserveAspect(true);
-    art->SetLocalScale({0.9f, 0.9f, 1.f});
+    Node* halo = UiNode("img_halo", panel, {-300, 0}, {520, 520});
+    Color accent = engine::ColorFromHex(creative.accent);
+    accent.a = 0.55f;
+    Img(halo, "ui/circle", accent);
+    Node* art = UiNode("tr_art", halo, {0, 10}, {500, 490});
+    for (std::string_view layer : creative.art) {
+        Node* part = UiNode("img_art", art, {0, 0}, {500, 490});
+        Img(part, std::string(layer).c_str(), kWhite)->SetPreserveAspect(true);
+    }
+    art->SetLocalScale({0.92f, 0.92f, 1.f});
     engine::Tweens::Scale(art, 1.f, 0.9f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled();
 
     Label(panel, "txt_headline", creative.headline, {250, 120}, {640, 130}, 84, kWhite, 5.f);
