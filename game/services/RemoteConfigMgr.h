@@ -5,6 +5,8 @@
 //   remoteConfigMgr->UpdateConfig();                 // fetches both files when a host is set
 //   remoteConfigMgr->GetConfigPlatform().inter_delay
 #pragma once
+#include <memory>
+
 #include "services/ModelConfigGameServer.h"
 
 namespace TalvexFramework {
@@ -27,6 +29,9 @@ public:
     // when no configuration host is set.
     void UpdateConfig(ServerMgr* server = nullptr);
     const ModelConfigGameServer& GetConfigPlatform() const { return Android_config; }
+
+private:
+    std::shared_ptr<char> alive_ = std::make_shared<char>();  // downloads in flight check it
 };
 
 }  // namespace TalvexFramework
