@@ -23,12 +23,13 @@ void RemoteConfigMgr::LoadDefaultConfig() {
     Android_config = ModelConfigGameServer::Defaults();
 }
 
-void RemoteConfigMgr::UpdateConfig(ServerMgr* server) {
+std::vector<std::shared_ptr<engine::HttpRequest>> RemoteConfigMgr::UpdateConfig(ServerMgr* server) {
+    std::vector<std::shared_ptr<engine::HttpRequest>> downloads;
     if (!server && gameMgr) server = gameMgr->serverMgr.get();
-    if (!server) return;
+    if (!server) return downloads;
     if (ServerConfig::ConfigHost().empty()) {
         engine::LogInfo("config: no configuration host set, the defaults stay");
-        return;
+        return downloads;
     }
     struct File {
         std::string url;
@@ -43,7 +44,7 @@ void RemoteConfigMgr::UpdateConfig(ServerMgr* server) {
     // by then takes nothing.
     std::weak_ptr<char> alive = alive_;
     for (const File& f : files) {
-        server->DownloadFromURL(
+        downloads.push_back(server->DownloadFromURL(
             f.url,
             [this, alive, f](HttpRequestCallback outcome, const std::string& text) {
                 if (alive.expired()) return;
@@ -62,8 +63,9 @@ void RemoteConfigMgr::UpdateConfig(ServerMgr* server) {
                 PrefsMgr::SetValue<std::string>(EnumKey::Of(f.key), text);
                 engine::LogInfo("config: " + f.url + " applied");
             },
-            ModelConfigGameServer::kMaxFileBytes);
+            ModelConfigGameServer::kMaxFileBytes));
     }
+    return downloads;
 }
 
 }  // namespace TalvexFramework

@@ -6,8 +6,13 @@
 //   remoteConfigMgr->GetConfigPlatform().inter_delay
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "services/ModelConfigGameServer.h"
+
+namespace engine {
+class HttpRequest;
+}
 
 namespace TalvexFramework {
 
@@ -26,8 +31,8 @@ public:
     // Fetches both remote files side by side through `server` (the root's when null). Each one that
     // arrives and parses replaces its record and is stored under its key ("AndroidConfig",
     // "IOSConfig"); a failed, refused or malformed file changes nothing and is logged. Does nothing
-    // when no configuration host is set.
-    void UpdateConfig(ServerMgr* server = nullptr);
+    // when no configuration host is set. Returns the downloads in flight (none without a host).
+    std::vector<std::shared_ptr<engine::HttpRequest>> UpdateConfig(ServerMgr* server = nullptr);
     const ModelConfigGameServer& GetConfigPlatform() const { return Android_config; }
 
 private:

@@ -17,7 +17,7 @@ engine::HttpRequestSpec Spec(const std::string& url, size_t maxBytes = 64 * 1024
     engine::HttpRequestSpec spec;
     spec.url = url;
     spec.maxBytes = maxBytes;
-    spec.totalTimeout = 2.0;  // the slow answer must give up in the test's time
+    spec.totalTimeout = 1.5;  // the slow answer must give up in the test's time
     spec.connectTimeout = 2.0;
     return spec;
 }
