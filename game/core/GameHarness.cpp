@@ -24,6 +24,7 @@ GameHarness::GameHarness(const Options& options)
     engine::Screen::SetRenderSize(options.screenWidth, options.screenHeight);
     engine::Application::SetTargetFrameRate(-1);
     engine::SettingsStore::SetDefault(store_);
+    AnalyticsLogMgr::SetSink(&analytics_);
     engine_ = std::make_unique<engine::Harness>(options.seed, options.dt);
     if (!options.start) return;
     try {
@@ -31,6 +32,7 @@ GameHarness::GameHarness(const Options& options)
     } catch (...) {
         engine_.reset();
         engine::SettingsStore::SetDefault(nullptr);
+        AnalyticsLogMgr::SetSink(nullptr);
         throw;
     }
 }
@@ -39,6 +41,7 @@ GameHarness::~GameHarness() {
     // The world goes first: the root commits the profile as it is destroyed.
     engine_.reset();
     engine::SettingsStore::SetDefault(nullptr);
+    AnalyticsLogMgr::SetSink(nullptr);
     engine::Screen::Reset();
 }
 

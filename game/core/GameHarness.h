@@ -12,6 +12,7 @@
 #include "data/DataText.h"
 #include "engine/harness/Harness.h"
 #include "engine/platform/Reachability.h"
+#include "services/AnalyticsMemory.h"
 
 namespace engine {
 class SettingsStore;
@@ -48,6 +49,8 @@ public:
     engine::World& world() { return engine_->world(); }
     engine::FakeReachability& network() { return network_; }
     engine::SettingsStore& store() { return *store_; }
+    // The run's analytics events: a harness keeps them in memory instead of the data folder.
+    AnalyticsMemory& analytics() { return analytics_; }
 
     void Step(int frames = 1) { engine_->Step(frames); }
     void StepSeconds(double seconds) { engine_->StepSeconds(seconds); }
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<engine::SettingsStore> ownStore_;
     engine::SettingsStore* store_;
     engine::FakeReachability network_;
+    AnalyticsMemory analytics_;
     DataTextSource dataSource_;
     std::unique_ptr<engine::Harness> engine_;
     GameMgr* root_ = nullptr;

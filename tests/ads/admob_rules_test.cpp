@@ -7,7 +7,7 @@
 
 #include "FakeAdsSdk.h"
 #include "core/TimeMgr.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "services/AdsMgr.h"
 
 using namespace TalvexFramework;

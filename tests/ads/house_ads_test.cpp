@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Screen.h"

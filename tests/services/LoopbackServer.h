@@ -86,8 +86,8 @@ private:
                 return true;
             });
         });
-        // A few bytes, then nothing until the server stops.
-        s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        // A few bytes, then nothing until the server stops (GET and POST).
+        auto stall = [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
                 if (offset == 0) {
                     sink.write("wait", 4);
@@ -97,7 +97,9 @@ private:
                 release_.wait_for(lock, std::chrono::seconds(20), [this] { return stopping_; });
                 return false;
             });
-        });
+        };
+        s.Get("/slow", stall);
+        s.Post("/slow", stall);
         s.Get(R"(/redirect/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             const int left = std::stoi(req.matches[1]);
             res.set_redirect(left == 0 ? Url("/good.txt") : Url("/redirect/" + std::to_string(left - 1)));

@@ -6,7 +6,7 @@
 #include "core/GameHarness.h"
 #include "core/GameMgr.h"
 #include "core/ServerConfig.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/platform/SettingsStore.h"
 #include "persistence/PrefsMgr.h"
 #include "services/RemoteConfigMgr.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "LoopbackServer.h"
-#include "engine/core/Harness.h"
+#include "engine/harness/Harness.h"
 #include "services/ServerMgr.h"
 
 using namespace TalvexFramework;
