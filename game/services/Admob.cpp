@@ -58,8 +58,6 @@ float Admob::RetryDelay(uint32_t attempt) { return static_cast<float>(1u << std:
 
 const ModelConfigGameServer& Admob::Config() const { return config_(); }
 
-void Admob::Post(Action action) { inbox_->Post(std::move(action)); }
-
 engine::RoutineHandle Admob::Start(engine::Routine routine) {
     return engine::World::Current().scheduler().Start(std::move(routine), host_);
 }

@@ -67,7 +67,6 @@ private:
     using Key = std::pair<AdsType, AdditionAdsType>;
 
     const ModelConfigGameServer& Config() const;
-    void Post(Action action);
     void RequestFullScreen(AdsType kind, AdditionAdsType slot);
     void OnLoadResult(AdsType kind, AdditionAdsType slot, uint64_t ticket, AdLoadResult result, AdHandle ad);
     void RequestLater(AdsType kind, AdditionAdsType slot, float seconds);

@@ -105,12 +105,11 @@ void HouseAds::Destroy(AdHandle handle) {
 AdHandle HouseAds::CreateBanner(const std::string& /*unitId*/, std::function<void()> onLoaded) {
     AdLoadRequest request;
     request.kind = AdsType::Banner;
-    AdHandle banner = 0;
+    const AdHandle banner = next_;
     // A banner retries nothing: one that finds no advert simply never reports loaded.
     Load(request, [onLoaded = std::move(onLoaded)](AdLoadResult result, AdHandle) {
         if (result == AdLoadResult::Loaded && onLoaded) onLoaded();
     });
-    banner = next_ - 1;
     return banner;
 }
 
