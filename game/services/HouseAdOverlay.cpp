@@ -87,9 +87,10 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     // The backdrop takes every touch: nothing beneath the advert can be pressed while it is up.
     Node* blocker = UiNode("img_blocker", root, {0, 0}, {0, 0});
     blocker->GetComponent<RectTransform>()->Stretch();
-    Img(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.9f))->SetRaycastTarget(true);
+    backdrop_ = Img(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.9f));
+    backdrop_->SetRaycastTarget(true);
 
-    Node* panel = UiNode("tr_panel", root, {0, -10}, {1240, 740});
+    Node* panel = panel_ = UiNode("tr_panel", root, {0, -10}, {1240, 740});
     Img(panel, "ui/panel", kWhite, Image::Type::Sliced);
     panel->SetLocalScale({0.8f, 0.8f, 1.f});
     engine::Tweens::Scale(panel, 1.f, 0.35f).SetEase(engine::Ease::OutBack).SetUnscaled();
@@ -177,6 +178,25 @@ void HouseAdOverlay::Update() {
 void HouseAdOverlay::Close() {
     if (closed_ || !canClose()) return;
     closed_ = true;
+    closeButton_->SetActive(false);
+    engine::Tweens::Kill(panel_);
+    engine::Tweens::Scale(panel_, 0.6f, kCloseSeconds)
+        .SetEase(engine::Ease::InBack)
+        .SetUnscaled()
+        .OnComplete([this] { Finish(); });
+    engine::Image* backdrop = backdrop_;
+    engine::Tweens::To([backdrop] { return backdrop->color().a; },
+                       [backdrop](float a) {
+                           Color c = backdrop->color();
+                           c.a = a;
+                           backdrop->SetColor(c);
+                       },
+                       0.f, kCloseSeconds)
+        .SetUnscaled()
+        .SetTarget(backdrop);
+}
+
+void HouseAdOverlay::Finish() {
     engine::World::Current().Destroy(node());
     if (auto onClosed = std::move(notices_.onClosed)) onClosed();
 }

@@ -26,6 +26,7 @@ public:
     static constexpr float kCloseDelay = 3.f;     // interstitial: seconds before it may be closed
     static constexpr float kRewardSeconds = 5.f;  // rewarded: seconds to watch
     static constexpr float kEarnedLinger = 0.8f;  // rewarded: seconds "Reward earned" stays up
+    static constexpr float kCloseSeconds = 0.18f; // the advert shrinks away, then reports closed
 
     // Builds the overlay in the current world and shows it.
     static HouseAdOverlay* Open(Kind kind, const HouseAdCreative& creative, AdShowNotices notices);
@@ -34,7 +35,8 @@ public:
     float elapsed() const { return elapsed_; }
     bool earned() const { return earned_; }
     bool canClose() const;
-    // What a tap on the close button does: ends the advert (earning nothing if it is not over).
+    // What a tap on the close button does: ends the advert (earning nothing if it is not over). It
+    // shrinks away, still taking touches, and reports closed once gone from the screen.
     void Close();
     // Forgets the notices (their receiver is going away).
     void Detach() { notices_ = {}; }
@@ -44,11 +46,14 @@ public:
 private:
     void Build(const HouseAdCreative& creative);
     void ShowCloseButton();
+    void Finish();
 
     Kind kind_ = Kind::Interstitial;
     AdShowNotices notices_;
     float elapsed_ = 0.f;
     bool earned_ = false, closed_ = false;
+    engine::Node* panel_ = nullptr;
+    engine::Image* backdrop_ = nullptr;
     engine::Node* closeButton_ = nullptr;
     engine::Text* countdown_ = nullptr;
     engine::Image* progress_ = nullptr;

@@ -145,6 +145,8 @@ TEST_F(HouseAdsTest, AnInterstitialSitsAboveEveryLayerAndClosesOnlyAfterThreeSec
     engine::Node* button = overlay->node()->Find("bt_close");
     ASSERT_TRUE(button->activeInHierarchy());
     button->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(closed, 0);  // it shrinks away first
+    h.StepSeconds(HouseAdOverlay::kCloseSeconds + 0.05);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(earned, 0);
     h.Step();
@@ -170,7 +172,7 @@ TEST_F(HouseAdsTest, ARewardedVideoEarnsWhenItsCountdownEndsAndNothingWhenClosed
             h.StepSeconds(c.closeAt);
             overlay->Close();
         }
-        h.StepSeconds(HouseAdOverlay::kRewardSeconds + HouseAdOverlay::kEarnedLinger + 0.2);
+        h.StepSeconds(HouseAdOverlay::kRewardSeconds + HouseAdOverlay::kEarnedLinger + HouseAdOverlay::kCloseSeconds + 0.2);
         EXPECT_EQ(earned, c.earned);
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(ads.overlay(), nullptr);
@@ -200,7 +202,10 @@ TEST_F(HouseAdsTest, TheOverlayTakesEveryTouchBeneathIt) {
     EXPECT_EQ(clicks, 0);
 
     Overlay(ads)->Close();
-    h.Step();
+    script.Tap(centre);  // still taken while it shrinks away
+    h.Step(4);
+    EXPECT_EQ(clicks, 0);
+    h.StepSeconds(HouseAdOverlay::kCloseSeconds);
     script.Tap(centre);
     h.Step(4);
     EXPECT_EQ(clicks, 1);
@@ -216,7 +221,7 @@ TEST_F(HouseAdsTest, OneAdvertAtATime) {
     h.StepSeconds(6);
     EXPECT_EQ(earned, 0);  // the video never started under the interstitial
     Overlay(ads)->Close();
-    h.Step();
+    h.StepSeconds(HouseAdOverlay::kCloseSeconds + 0.05);
     EXPECT_TRUE(ads.CanShow(second));  // and is still there for later
 }
 
