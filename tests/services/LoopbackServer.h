@@ -40,6 +40,21 @@ public:
             res.set_content(body, "application/json");
         });
     }
+    // Serves `body` at `path` only once the test opens the gate (OpenGate), to order answers.
+    void PutGated(const std::string& path, std::string body) {
+        server_->Get(path, [this, body = std::move(body)](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            release_.wait_for(lock, std::chrono::seconds(20), [this] { return gateOpen_ || stopping_; });
+            res.set_content(body, "application/json");
+        });
+    }
+    void OpenGate() {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = true;
+        }
+        release_.notify_all();
+    }
     // Requests seen, by path.
     int Hits(const std::string& path) {
         std::lock_guard lock(mutex_);
@@ -135,7 +150,7 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable release_;
-    bool stopping_ = false;
+    bool stopping_ = false, gateOpen_ = false;
     std::map<std::string, int> hits_;
     std::vector<std::map<std::string, std::string>> forms_;
 };

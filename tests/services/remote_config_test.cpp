@@ -114,6 +114,22 @@ TEST_F(UpdateConfigTest, BothFilesReplaceTheirRecordsAndAreStored) {
     EXPECT_EQ(Stored(PrefKeyDeclare::IOSConfig), ios);
 }
 
+TEST_F(UpdateConfigTest, EachFileReplacesItsOwnRecordWhenItArrivesInEitherOrder) {
+    http.PutGated("/Adc/dunemark_android.json", R"({"admob_show_inter":1,"inter_delay":90})");
+    http.Put("/Adc/dunemark_ios.json", R"({"admob_show_inter":1,"inter_delay":15})");
+    const auto downloads = config.UpdateConfig(&server);
+    ASSERT_EQ(downloads.size(), 2u);
+    ASSERT_TRUE(downloads[1]->Wait(20.0));  // the second file answers first
+    h.Step();
+    EXPECT_EQ(config.Ios_config.inter_delay, 15);
+    EXPECT_EQ(config.Android_config.inter_delay, 60);
+    http.OpenGate();
+    ASSERT_TRUE(downloads[0]->Wait(20.0));
+    h.Step();
+    EXPECT_EQ(config.Android_config.inter_delay, 90);
+    EXPECT_EQ(config.Ios_config.inter_delay, 15);
+}
+
 TEST_F(UpdateConfigTest, ABadAnswerChangesNothingAndStoresNothing) {
     struct Case {
         const char* name;
