@@ -8,7 +8,7 @@ namespace TalvexFramework {
 struct HouseAdCreative {
     std::string_view headline;
     std::string_view line;
-    std::vector<std::string_view> art;  // sprite resource paths, drawn over each other in one box
+    std::vector<std::string_view> art;  // sprites by name ("path" or "sheet#sprite"), drawn over each other in one box
     std::string_view accent;  // hex colour of the art's halo
 };
 

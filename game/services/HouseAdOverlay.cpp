@@ -42,7 +42,7 @@ Node* UiNode(const std::string& name, Node* parent, glm::vec2 pos, glm::vec2 siz
 
 Image* Img(Node* n, const char* sprite, Color color, Image::Type type = Image::Type::Simple) {
     auto* img = n->AddComponent<Image>();
-    if (sprite) img->SetSprite(engine::Sprites::Load(sprite));
+    if (sprite) img->SetSprite(engine::Sprites::LoadNamed(sprite));
     img->SetColor(color);
     img->SetType(type);
     img->SetRaycastTarget(false);
@@ -99,6 +99,12 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     Img(tag, "ui/panel_header", kWhite, Image::Type::Sliced);
     Label(tag, "txt_tag", "HOUSE AD", {0, 2}, {220, 60}, 34, kWhite, 3.f);
 
+    Node* rays = UiNode("img_rays", panel, {-300, 0}, {620, 620});
+    Img(rays, "UI/popup/rays", Color(1.f, 1.f, 1.f, 0.7f));
+    engine::Tweens::LocalRotate(rays, {0, 0, -360}, 24.f, engine::RotateMode::FastBeyond360)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1)
+        .SetUnscaled();
     Node* halo = UiNode("img_halo", panel, {-300, 0}, {520, 520});
     Color accent = engine::ColorFromHex(creative.accent);
     accent.a = 0.55f;
@@ -122,8 +128,9 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
         progress_ = Img(fill, "ui/bar_fill", engine::ColorFromHex("#58c236"), Image::Type::Filled);
         progress_->SetFillMethod(Image::FillMethod::Horizontal);
         progress_->SetFillAmount(0.f);
-        countdown_ = Label(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {250, -300}, {560, 70}, 46,
+        countdown_ = Label(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {270, -300}, {480, 70}, 46,
                            kWhite, 4.f);
+        Img(UiNode("img_video", panel, {125, -300}, {72, 72}), "UI/popup/video", kWhite)->SetPreserveAspect(true);
     } else {
         countdown_ = Label(root, "txt_countdown", std::to_string(static_cast<int>(kCloseDelay)), {-90, -90}, {110, 110},
                            60, kCream, 4.f);
@@ -131,8 +138,7 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     }
 
     closeButton_ = UiNode("bt_close", root, {-90, -90}, {120, 120}, {1.f, 1.f});
-    Img(closeButton_, "ui/button", engine::ColorFromHex("#ff3c3c"), Image::Type::Sliced)->SetRaycastTarget(true);
-    Label(closeButton_, "txt", "X", {0, 4}, {100, 100}, 64, kWhite, 4.f);
+    Img(closeButton_, "UI/popup/close", kWhite)->SetRaycastTarget(true);
     auto* button = closeButton_->AddComponent<engine::Button>();
     button->pressedScale = 0.92f;
     button->onClick.AddListener([this] { Close(); });
