@@ -214,6 +214,8 @@ HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* can
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // every hop is checked here instead
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        // A proxy from the environment never stands between the game and its own machine.
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(spec.connectTimeout * 1000.0));
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, spec.lowSpeedBytesPerSecond);

@@ -1,6 +1,7 @@
 #include "services/HouseAds.h"
 
 #include <charconv>
+#include <exception>
 #include <cstdlib>
 #include <string_view>
 
@@ -92,7 +93,15 @@ void HouseAds::Show(AdHandle handle, AdShowNotices notices) {
     ad.ready = false;
     const HouseAdOverlay::Kind kind =
         ad.kind == AdsType::RewardVideo ? HouseAdOverlay::Kind::Rewarded : HouseAdOverlay::Kind::Interstitial;
-    overlay_ = HouseAdOverlay::Open(kind, HouseAdCreatives()[static_cast<size_t>(ad.creative)], std::move(notices))->node();
+    auto onClosed = notices.onClosed;
+    try {
+        overlay_ = HouseAdOverlay::Open(kind, HouseAdCreatives()[static_cast<size_t>(ad.creative)], std::move(notices))->node();
+    } catch (const std::exception& e) {
+        // Art that will not load ends the advert at once instead of the game: it closes unwatched.
+        engine::LogError(std::string("ads: house advert could not be shown: ") + e.what());
+        if (engine::Node* half = engine::World::Current().FindRoot("HouseAdOverlay")) engine::World::Current().DestroyImmediate(half);
+        if (onClosed) onClosed();
+    }
 }
 
 void HouseAds::Destroy(AdHandle handle) {

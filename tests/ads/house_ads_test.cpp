@@ -14,6 +14,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Sprite.h"
+#include "services/HouseAdCreatives.h"
 #include "services/HouseAdOverlay.h"
 #include "services/HouseAds.h"
 
@@ -209,6 +211,15 @@ TEST_F(HouseAdsTest, TheOverlayTakesEveryTouchBeneathIt) {
     script.Tap(centre);
     h.Step(4);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(HouseAdsTest, EveryCreativesArtShips) {
+    ASSERT_FALSE(HouseAdCreatives().empty());
+    for (const HouseAdCreative& c : HouseAdCreatives()) {
+        SCOPED_TRACE(std::string(c.headline));
+        EXPECT_FALSE(c.art.empty());
+        for (std::string_view sprite : c.art) EXPECT_NE(engine::Sprites::LoadNamed(sprite), nullptr) << sprite;
+    }
 }
 
 TEST_F(HouseAdsTest, OneAdvertAtATime) {
