@@ -6,6 +6,7 @@
 #include "core/GameHarness.h"
 #include "core/GameMgr.h"
 #include "core/ServerConfig.h"
+#include "engine/core/Log.h"
 #include "engine/harness/Harness.h"
 #include "engine/platform/SettingsStore.h"
 #include "persistence/PrefsMgr.h"
@@ -106,7 +107,16 @@ TEST_F(UpdateConfigTest, BothFilesReplaceTheirRecordsAndAreStored) {
     const std::string ios = R"({"admob_show_inter":1,"inter_delay":15})";
     http.Put("/Adc/dunemark_android.json", android);
     http.Put("/Adc/dunemark_ios.json", ios);
+    std::vector<std::string> warnings;
+    engine::SetLogSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
     Update();
+    engine::SetLogSink({});
+    // The file is the authority, but what it leaves out is said: here the switches it turns off.
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const auto& w : warnings) EXPECT_NE(w.find("leaves out"), std::string::npos) << w;
+    EXPECT_NE(warnings[1].find("admob_show_reward"), std::string::npos);
     EXPECT_EQ(config.GetConfigPlatform().inter_delay, 90);
     EXPECT_EQ(config.GetConfigPlatform().admob_show_reward, 0);
     EXPECT_EQ(config.Ios_config.inter_delay, 15);
