@@ -175,15 +175,15 @@ std::string CheckUrl(const std::string& url) {
     return "the scheme \"" + parts.scheme + "\" is not allowed";
 }
 
-HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* cancel,
+HttpResult HttpPerform(const HttpRequestOptions& options, const std::atomic<bool>* cancel,
                        const std::function<void(std::size_t, std::size_t)>& progress) {
     GlobalInit();
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(spec.totalTimeout);
-    const std::string caFile = spec.caFile.empty() ? HttpSettings::CaFile() : spec.caFile;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(options.totalTimeout);
+    const std::string caFile = options.caFile.empty() ? HttpSettings::CaFile() : options.caFile;
     HttpResult result;
-    std::string url = spec.url;
-    bool post = spec.post || !spec.form.empty();
+    std::string url = options.url;
+    bool post = options.post || !options.form.empty();
     for (int hop = 0;; ++hop) {
         result = {};
         result.finalUrl = url;
@@ -206,7 +206,7 @@ HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* can
             return result;
         }
         Transfer t;
-        t.maxBytes = spec.maxBytes;
+        t.maxBytes = options.maxBytes;
         t.cancel = cancel;
         t.progress = &progress;
         char errorText[CURL_ERROR_SIZE] = {};
@@ -216,14 +216,14 @@ HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* can
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         // A proxy from the environment never stands between the game and its own machine.
         curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(spec.connectTimeout * 1000.0));
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout * 1000.0));
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, spec.lowSpeedBytesPerSecond);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, spec.lowSpeedSeconds);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBytes));
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
@@ -233,7 +233,7 @@ HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* can
         curl_easy_setopt(c, CURLOPT_USERAGENT, "Morrowfen");
         std::string form;
         if (post) {
-            form = FormBody(c, spec.form);
+            form = FormBody(c, options.form);
             curl_easy_setopt(c, CURLOPT_POST, 1L);
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
@@ -245,16 +245,16 @@ HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* can
             result.message = std::string(HttpErrorName(result.error)) + ": " +
                              (errorText[0] ? errorText : curl_easy_strerror(code)) + " (" + url + ")";
             if (result.error == HttpError::TooLarge)
-                result.message = "answer over " + std::to_string(spec.maxBytes) + " bytes (" + url + ")";
+                result.message = "answer over " + std::to_string(options.maxBytes) + " bytes (" + url + ")";
             return result;
         }
         if (result.status >= 300 && result.status < 400) {
             char* next = nullptr;
             curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next);
             if (next) {
-                if (hop >= spec.maxRedirects) {
+                if (hop >= options.maxRedirects) {
                     result.error = HttpError::Refused;
-                    result.message = "more than " + std::to_string(spec.maxRedirects) + " redirects (" + url + ")";
+                    result.message = "more than " + std::to_string(options.maxRedirects) + " redirects (" + url + ")";
                     return result;
                 }
                 // Browsers' rule: a 303, or a 301/302 after a POST, continues as a GET.
@@ -273,12 +273,12 @@ HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* can
     }
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::Start(HttpRequestSpec spec) {
+std::shared_ptr<HttpRequest> HttpRequest::Start(HttpRequestOptions options) {
     GlobalInit();
-    std::shared_ptr<HttpRequest> r(new HttpRequest(std::move(spec)));
+    std::shared_ptr<HttpRequest> r(new HttpRequest(std::move(options)));
     HttpRequest* self = r.get();
     self->worker_ = std::thread([self] {
-        self->result_ = HttpPerform(self->spec_, &self->cancel_, [self](std::size_t now, std::size_t total) {
+        self->result_ = HttpPerform(self->options_, &self->cancel_, [self](std::size_t now, std::size_t total) {
             if (total == 0) return;
             const float p = std::min(1.f, static_cast<float>(now) / static_cast<float>(total));
             float seen = self->progress_.load(std::memory_order_relaxed);

@@ -24,7 +24,7 @@
 
 namespace engine {
 
-struct HttpRequestSpec {
+struct HttpRequestOptions {
     std::string url;
     // A POST of these fields (form-encoded) when not empty; a GET otherwise.
     std::vector<std::pair<std::string, std::string>> form;
@@ -74,12 +74,12 @@ bool IsLoopbackUrl(const std::string& url);
 
 // Runs one request on the calling thread. `progress`, when given, receives (received, expected)
 // byte counts; expected is 0 while unknown. `cancel` stops it early.
-HttpResult HttpPerform(const HttpRequestSpec& spec, const std::atomic<bool>* cancel = nullptr,
+HttpResult HttpPerform(const HttpRequestOptions& options, const std::atomic<bool>* cancel = nullptr,
                        const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 class HttpRequest {
 public:
-    static std::shared_ptr<HttpRequest> Start(HttpRequestSpec spec);
+    static std::shared_ptr<HttpRequest> Start(HttpRequestOptions options);
     ~HttpRequest();  // cancels a request still running and waits for its thread
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -89,15 +89,15 @@ public:
     float progress() const { return isDone() ? 1.f : progress_.load(std::memory_order_relaxed); }
     // Valid once isDone().
     const HttpResult& result() const { return result_; }
-    const std::string& url() const { return spec_.url; }
+    const std::string& url() const { return options_.url; }
     void Cancel() { cancel_ = true; }
     // Blocks the calling thread until done or `seconds` passed; returns isDone(). For tools and
     // tests, never for a frame.
     bool Wait(double seconds) const;
 
 private:
-    explicit HttpRequest(HttpRequestSpec spec) : spec_(std::move(spec)) {}
-    HttpRequestSpec spec_;
+    explicit HttpRequest(HttpRequestOptions options) : options_(std::move(options)) {}
+    HttpRequestOptions options_;
     HttpResult result_;
     std::atomic<bool> done_{false}, cancel_{false};
     std::atomic<float> progress_{0.f};

@@ -129,11 +129,11 @@ void AnalyticsFile::Write(const Event& e) {
 }
 
 void AnalyticsFile::Post(const Event& e) {
-    engine::HttpRequestSpec spec;
-    spec.url = collectorUrl_;
-    spec.form = {{"event", e.name}, {"time", e.time}, {"params", ParamsJson(e.parameters).dump()}};
-    spec.maxBytes = 64 * 1024;
-    const engine::HttpResult r = engine::HttpPerform(spec, &cancel_);
+    engine::HttpRequestOptions options;
+    options.url = collectorUrl_;
+    options.form = {{"event", e.name}, {"time", e.time}, {"params", ParamsJson(e.parameters).dump()}};
+    options.maxBytes = 64 * 1024;
+    const engine::HttpResult r = engine::HttpPerform(options, &cancel_);
     if (!r.ok()) engine::LogWarning("analytics: collector refused " + e.name + ": " + r.message);
 }
 

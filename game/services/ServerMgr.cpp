@@ -39,14 +39,14 @@ engine::Routine ieFinishWithProgress(ServerMgr::Request request, std::function<v
 }  // namespace
 
 ServerMgr::Request ServerMgr::Begin(const std::string& url, std::size_t maxBytes, const Form* form) {
-    engine::HttpRequestSpec spec = requestDefaults;
-    spec.url = url;
-    spec.maxBytes = maxBytes;
+    engine::HttpRequestOptions options = requestDefaults;
+    options.url = url;
+    options.maxBytes = maxBytes;
     if (form) {
-        spec.form = *form;
-        spec.post = true;
+        options.form = *form;
+        options.post = true;
     }
-    return engine::HttpRequest::Start(std::move(spec));
+    return engine::HttpRequest::Start(std::move(options));
 }
 
 void ServerMgr::Run(engine::Routine routine) {

@@ -31,7 +31,7 @@ public:
     GameMgr* gameMgr;
 
     // Limits every request starts from (time-outs, CA bundle); tests shorten the time-outs.
-    engine::HttpRequestSpec requestDefaults;
+    engine::HttpRequestOptions requestDefaults;
 
     // GET of a text: callback(Success, text), or callback(Error, "") on a connection, protocol or
     // HTTP (400 and up) error, a time-out or an answer over maxBytes.

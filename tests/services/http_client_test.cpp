@@ -13,13 +13,13 @@ using testing_http::LoopbackServer;
 
 namespace {
 
-engine::HttpRequestSpec Spec(const std::string& url, size_t maxBytes = 64 * 1024) {
-    engine::HttpRequestSpec spec;
-    spec.url = url;
-    spec.maxBytes = maxBytes;
-    spec.totalTimeout = 1.5;  // the slow answer must give up in the test's time
-    spec.connectTimeout = 2.0;
-    return spec;
+engine::HttpRequestOptions Options(const std::string& url, size_t maxBytes = 64 * 1024) {
+    engine::HttpRequestOptions options;
+    options.url = url;
+    options.maxBytes = maxBytes;
+    options.totalTimeout = 1.5;  // the slow answer must give up in the test's time
+    options.connectTimeout = 2.0;
+    return options;
 }
 
 TEST(HttpClientTest, AnswersOfEveryKind) {
@@ -44,7 +44,7 @@ TEST(HttpClientTest, AnswersOfEveryKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const engine::HttpResult r = engine::HttpPerform(Spec(server.Url(c.path)));
+        const engine::HttpResult r = engine::HttpPerform(Options(server.Url(c.path)));
         EXPECT_EQ(r.error, c.error) << r.message;
         if (c.body) {
             EXPECT_EQ(r.body, c.body);
@@ -53,9 +53,9 @@ TEST(HttpClientTest, AnswersOfEveryKind) {
             EXPECT_FALSE(r.message.empty());
         }
     }
-    EXPECT_EQ(engine::HttpPerform(Spec(server.Url("/missing"))).status, 404);
+    EXPECT_EQ(engine::HttpPerform(Options(server.Url("/missing"))).status, 404);
     // A stalled answer is also cut by the low-speed limit, well before the total one.
-    auto stalled = Spec(server.Url("/slow"));
+    auto stalled = Options(server.Url("/slow"));
     stalled.totalTimeout = 30.0;
     stalled.lowSpeedSeconds = 1;
     EXPECT_EQ(engine::HttpPerform(stalled).error, HttpError::Timeout);
@@ -68,7 +68,7 @@ TEST(HttpClientTest, AServerThatIsGoneIsAConnectionError) {
         LoopbackServer server;
         port = server.port();
     }
-    const auto r = engine::HttpPerform(Spec("http://127.0.0.1:" + std::to_string(port) + "/good.txt"));
+    const auto r = engine::HttpPerform(Options("http://127.0.0.1:" + std::to_string(port) + "/good.txt"));
     EXPECT_EQ(r.error, HttpError::Connect) << r.message;
 }
 
@@ -93,14 +93,14 @@ TEST(HttpClientTest, OnlyHttpsLeavesTheMachine) {
     };
     for (const Case& c : cases) EXPECT_EQ(engine::CheckUrl(c.url).empty(), c.allowed) << c.url;
     // A refused address is never contacted.
-    const auto r = engine::HttpPerform(Spec("http://cdn.example.org/x"));
+    const auto r = engine::HttpPerform(Options("http://cdn.example.org/x"));
     EXPECT_EQ(r.error, HttpError::Refused);
 }
 
 TEST(HttpClientTest, AnAsyncRequestReportsRisingProgressAndCanBeCancelled) {
     LoopbackServer server;
-    auto spec = Spec(server.Url("/bundle"), 32 << 20);
-    auto request = engine::HttpRequest::Start(spec);
+    auto options = Options(server.Url("/bundle"), 32 << 20);
+    auto request = engine::HttpRequest::Start(options);
     float last = 0.f;
     bool fell = false;
     while (!request->Wait(0.001)) {
@@ -113,7 +113,7 @@ TEST(HttpClientTest, AnAsyncRequestReportsRisingProgressAndCanBeCancelled) {
     ASSERT_TRUE(request->result().ok()) << request->result().message;
     EXPECT_EQ(request->result().body.size(), 4u * 1024 * 1024);
 
-    auto slow = Spec(server.Url("/slow"));
+    auto slow = Options(server.Url("/slow"));
     slow.totalTimeout = 30.0;
     auto stalled = engine::HttpRequest::Start(slow);
     stalled->Cancel();
@@ -134,23 +134,23 @@ TEST_F(HttpTlsTest, TheServerIsTrustedOnlyThroughTheTestsCaAndOnlyForItsOwnAddre
     testing_http::TestCertificate cert(dir);
     LoopbackServer server(cert.cert(), cert.key());
 
-    auto spec = Spec(server.Url("/good.txt"));
-    const auto untrusted = engine::HttpPerform(spec);  // the system's store knows nothing of it
+    auto options = Options(server.Url("/good.txt"));
+    const auto untrusted = engine::HttpPerform(options);  // the system's store knows nothing of it
     EXPECT_EQ(untrusted.error, HttpError::Tls) << untrusted.message;
 
-    spec.caFile = cert.caFile();
-    const auto trusted = engine::HttpPerform(spec);
+    options.caFile = cert.caFile();
+    const auto trusted = engine::HttpPerform(options);
     EXPECT_EQ(trusted.error, HttpError::None) << trusted.message;
     EXPECT_EQ(trusted.body, "hello");
 
     // The certificate names 127.0.0.1 only: the same server by another name fails the host check.
-    spec.url = server.Url("/good.txt", "localhost");
-    const auto wrongName = engine::HttpPerform(spec);
+    options.url = server.Url("/good.txt", "localhost");
+    const auto wrongName = engine::HttpPerform(options);
     EXPECT_EQ(wrongName.error, HttpError::Tls) << wrongName.message;
 
     // The CA can also come from the process-wide setting.
     engine::HttpSettings::SetCaFile(cert.caFile());
-    const auto viaSetting = engine::HttpPerform(Spec(server.Url("/good.txt")));
+    const auto viaSetting = engine::HttpPerform(Options(server.Url("/good.txt")));
     engine::HttpSettings::SetCaFile(std::nullopt);
     EXPECT_EQ(viaSetting.error, HttpError::None) << viaSetting.message;
 }
