@@ -128,9 +128,9 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
         progress_ = Img(fill, "ui/bar_fill", engine::ColorFromHex("#58c236"), Image::Type::Filled);
         progress_->SetFillMethod(Image::FillMethod::Horizontal);
         progress_->SetFillAmount(0.f);
-        countdown_ = Label(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {270, -300}, {480, 70}, 46,
+        countdown_ = Label(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {250, -300}, {560, 70}, 46,
                            kWhite, 4.f);
-        Img(UiNode("img_video", panel, {125, -300}, {72, 72}), "UI/popup/video", kWhite)->SetPreserveAspect(true);
+        Img(UiNode("img_video", panel, {-75, -230}, {76, 76}), "UI/popup/video", kWhite)->SetPreserveAspect(true);
     } else {
         countdown_ = Label(root, "txt_countdown", std::to_string(static_cast<int>(kCloseDelay)), {-90, -90}, {110, 110},
                            60, kCream, 4.f);
