@@ -5,6 +5,7 @@
 #include "core/GameMgr.h"
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
+#include "services/AdsMgr.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Screen.h"
 
@@ -16,7 +17,8 @@ GameHarness::GameHarness(const Options& options)
     : ownStore_(options.store ? nullptr : std::make_unique<engine::SettingsStore>()),
       store_(options.store ? options.store : ownStore_.get()),
       network_(options.online),
-      dataSource_(options.dataSource) {
+      dataSource_(options.dataSource),
+      adsSdk_(options.adsSdk) {
     // Every harness starts from the values of a fresh process.
     StaticVariable::Reset();
     TimeMgr::ResetMarks();
@@ -50,7 +52,14 @@ GameMgr& GameHarness::Start() {
         GameMgrSetup setup;
         setup.reachability = &network_;
         setup.dataSource = dataSource_;
-        root_ = GameMgr::Create(setup);
+        AdsMgr::SetSdk(adsSdk_);
+        try {
+            root_ = GameMgr::Create(setup);
+        } catch (...) {
+            AdsMgr::SetSdk(nullptr);
+            throw;
+        }
+        AdsMgr::SetSdk(nullptr);
     }
     return *root_;
 }

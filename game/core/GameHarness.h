@@ -21,6 +21,7 @@ class SettingsStore;
 namespace TalvexFramework {
 
 class GameMgr;
+class IAdsSdk;
 
 class GameHarness {
 public:
@@ -33,6 +34,7 @@ public:
         engine::SettingsStore* store = nullptr;  // null: a fresh in-memory store
         bool start = true;                       // create the root at once
         DataTextSource dataSource;               // empty: the shipped tables
+        IAdsSdk* adsSdk = nullptr;               // the advert network; null: the house adverts
     };
 
     GameHarness();
@@ -65,6 +67,7 @@ private:
     engine::FakeReachability network_;
     AnalyticsMemory analytics_;
     DataTextSource dataSource_;
+    IAdsSdk* adsSdk_ = nullptr;
     std::unique_ptr<engine::Harness> engine_;
     GameMgr* root_ = nullptr;
 };

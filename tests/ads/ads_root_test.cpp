@@ -20,11 +20,10 @@ constexpr auto kGeneral = AdditionAdsType::General;
 
 TEST(AdsRootTest, NothingLoadsUntilTheDeviceIsOnline) {
     FakeAdsSdk sdk;
-    AdsMgr::SetSdk(&sdk);
     GameHarness::Options offline;
     offline.online = false;
+    offline.adsSdk = &sdk;
     GameHarness game(offline);
-    AdsMgr::SetSdk(nullptr);
     game.StepSeconds(3);
     EXPECT_EQ(sdk.initialized, 0);
     EXPECT_TRUE(sdk.loads.empty());
