@@ -90,6 +90,13 @@ protected:
             total += PrefsMgr::GetCardCharacter(id);
         return total;
     }
+    // Gold, gems and every card owned, as one number that any reward raises.
+    static long long Wealth() {
+        long long total = PrefsMgr::Gold() + PrefsMgr::Gem();
+        for (const auto& e : EnumEntries<CharacterID>())
+            if (e.value != CharacterID::None) total += PrefsMgr::GetCardCharacter(e.value);
+        return total;
+    }
     static std::vector<std::string> Messages() {
         std::vector<std::string> out;
         engine::Node* layer = ui::Popups().trCanvasPopupGeneral;
@@ -158,6 +165,24 @@ TEST_F(PlacementsTest, AVideoClosedEarlyPaysNothingAndTheBonusStaysOnOffer) {
     EXPECT_EQ(Overlay(), nullptr);
     EXPECT_EQ(CommonCards(), commons);
     EXPECT_TRUE(victory->trCardBonus->interactable());
+}
+
+TEST_F(PlacementsTest, TheDefeatConsolationVideoPaysItsRewardsOnce) {
+    Start();
+    ASSERT_TRUE(PreviewScreen(UIName::PopupFailed));
+    auto* failed = FindScreen<Morrowfen::PopupFailed>();
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(game->StepUntil([&] { return VideoReady(); }, 60 * 5));
+    const long long before = Wealth();
+    Tap(failed->bt_free_reward->node());
+    ASSERT_NE(Overlay(), nullptr);
+    game->StepSeconds(HouseAdOverlay::kRewardSeconds + HouseAdOverlay::kEarnedLinger + HouseAdOverlay::kCloseSeconds + 0.3);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_GT(Wealth(), before);
+    EXPECT_FALSE(failed->bt_free_reward->node()->activeSelf());  // offered once per defeat
+    const long long paid = Wealth();
+    game->StepSeconds(2);
+    EXPECT_EQ(Wealth(), paid);
 }
 
 TEST_F(PlacementsTest, WithTheRewardedSwitchOffEveryPlacementSaysTheVideoIsNotAvailable) {
