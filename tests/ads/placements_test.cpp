@@ -1,12 +1,16 @@
-// The advert placements of the result popups, played headless with scripted touches and the house
-// adverts: the victory bonus video is watched to its end and pays its cards, the overlay takes the
-// touches meant for the popup beneath it, leaving the popup shows an interstitial, and with the
-// rewarded switch off every placement says its video is not available.
+// The advert placements of the team screen and the result popups, played headless with scripted
+// touches and the house adverts: the victory bonus and the change of opponent are watched to their
+// end and pay, the overlay takes the touches meant for the screen beneath it, leaving the victory
+// popup shows an interstitial, and with the rewarded switch off every placement says its video is
+// not available.
 #include <gtest/gtest.h>
 
 #include "core/GameConfig.h"
 #include "core/GameHarness.h"
+#include "battle/GamePlayMgr.h"
 #include "core/GameMgr.h"
+#include "core/SceneMgr.h"
+#include "data/GameDataMgr.h"
 #include "core/StaticVariable.h"
 #include "data/DataCharacterMgr.h"
 #include "engine/input/ScriptedInput.h"
@@ -25,6 +29,7 @@
 #include "ui/ScreenPreview.h"
 #include "ui/battle/PopupFailed.h"
 #include "ui/battle/PopupVictory.h"
+#include "ui/battle/UIEnterBattle.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PopupText.h"
 #include "ui/framework/UIAccess.h"
@@ -167,6 +172,28 @@ TEST_F(PlacementsTest, AVideoClosedEarlyPaysNothingAndTheBonusStaysOnOffer) {
     EXPECT_TRUE(victory->trCardBonus->interactable());
 }
 
+TEST_F(PlacementsTest, TheChangeOpponentVideoOnTheTeamScreenBringsANewCachedTeam) {
+    Start();
+    auto* screen = Morrowfen::UIEnterBattle::ShowForCampainLevel(12);
+    ASSERT_NE(screen, nullptr);
+    game->Step();
+    ASSERT_TRUE(game->StepUntil([&] { return VideoReady(); }, 60 * 5));
+    const std::string cached = PrefsMgr::TeamCacheLevelCampain(12);
+    const DataTeamSave shown = game->root().gameplayMgr->teamOpponent;
+
+    Tap(screen->bt_exchangeopponent->node());
+    ASSERT_NE(Overlay(), nullptr) << "the button starts a video";
+    game->StepSeconds(HouseAdOverlay::kRewardSeconds - 0.3);
+    EXPECT_EQ(PrefsMgr::TeamCacheLevelCampain(12), cached);  // nothing before the end
+    game->StepSeconds(HouseAdOverlay::kEarnedLinger + HouseAdOverlay::kCloseSeconds + 0.6);
+    EXPECT_EQ(Overlay(), nullptr);
+    const std::string fresh = PrefsMgr::TeamCacheLevelCampain(12);
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_NE(fresh, cached);
+    EXPECT_NE(game->root().gameplayMgr->teamOpponent, shown);  // and the screen shows it
+    EXPECT_EQ(game->root().gameplayMgr->teamOpponent, ui::Data().GetTeamLevelCampain(12));
+}
+
 TEST_F(PlacementsTest, TheDefeatConsolationVideoPaysItsRewardsOnce) {
     Start();
     ASSERT_TRUE(PreviewScreen(UIName::PopupFailed));
@@ -210,6 +237,17 @@ TEST_F(PlacementsTest, WithTheRewardedSwitchOffEveryPlacementSaysTheVideoIsNotAv
     EXPECT_EQ(Messages(), std::vector<std::string>{"Video not available"});
     EXPECT_EQ(Overlay(), nullptr);
     EXPECT_EQ(PrefsMgr::Gold(), gold);
+    ui::Scenes().LoadSceneHome();
+    game->StepSeconds(3.1);
+
+    auto* team = Morrowfen::UIEnterBattle::ShowForCampainLevel(12);
+    ASSERT_NE(team, nullptr);
+    game->Step();
+    const std::string cached = PrefsMgr::TeamCacheLevelCampain(12);
+    Tap(team->bt_exchangeopponent->node());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Video not available!"});
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_EQ(PrefsMgr::TeamCacheLevelCampain(12), cached);
 }
 
 }  // namespace
