@@ -45,6 +45,7 @@ class PlacementsTest : public ::testing::Test {
 protected:
     PlacementsTest() { engine::RenderDevice::SetCurrent(&device); }
     ~PlacementsTest() override {
+        script.reset();  // it belongs to the game's world
         game.reset();
         engine::RenderDevice::SetCurrent(nullptr);
         StaticVariable::currentTutStep = TutorialStep::None;
