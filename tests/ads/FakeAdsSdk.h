@@ -48,8 +48,9 @@ public:
         onLoaded();
         return 1000 + banners.size();
     }
-    void ShowBanner(AdHandle) override {}
-    void HideBanner(AdHandle) override {}
+    void ShowBanner(AdHandle banner) override { visibleBanners.insert(banner); }
+    void HideBanner(AdHandle banner) override { visibleBanners.erase(banner); }
+    std::set<AdHandle> visibleBanners;
 
     // Answers load number `i`; a Loaded answer readies a new advert.
     void Answer(size_t i, AdLoadResult result) {

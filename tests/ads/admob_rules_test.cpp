@@ -246,6 +246,23 @@ TEST_F(AdmobRulesTest, SwitchesOffMeanNoRequestNoAdvertAndNoAction) {
     }
 }
 
+TEST_F(AdmobRulesTest, ABannerAskedForLoadsAndShowsOnlyWhenShownAndHidesAgain) {
+    Start();
+    EXPECT_TRUE(sdk.banners.empty());
+    ads.RequestAds(kAdmob, AdsType::Banner, kGeneral);
+    ASSERT_EQ(sdk.banners.size(), 1u);
+    EXPECT_FALSE(Ready(AdsType::Banner));  // its loaded notice is taken next frame
+    h.Step();
+    EXPECT_TRUE(Ready(AdsType::Banner));
+    EXPECT_TRUE(sdk.visibleBanners.empty());
+    ads.ShowAds(kAdmob, AdsType::Banner, kGeneral, nullptr, nullptr);
+    EXPECT_EQ(sdk.visibleBanners.size(), 1u);
+    ads.HideBanner(kAdmob, kGeneral);
+    ads.ReloadBanner(kAdmob, kGeneral);  // does nothing
+    EXPECT_TRUE(sdk.visibleBanners.empty());
+    EXPECT_EQ(sdk.banners.size(), 1u);
+}
+
 TEST_F(AdmobRulesTest, ANetworkWithoutAnAdapterAnswersNotLoadedAndDoesNothing) {
     Start();
     EXPECT_FALSE(ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo, kGeneral));
