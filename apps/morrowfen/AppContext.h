@@ -57,5 +57,6 @@ AppFeature AudioFeature();
 AppFeature DisplayFeature();
 AppFeature BattleFeature();
 AppFeature UiSceneFeature();
+AppFeature ServicesFeature();
 
 }  // namespace morrowfen_app

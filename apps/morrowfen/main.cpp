@@ -23,7 +23,10 @@ using namespace morrowfen_app;
 
 std::atomic<bool> g_interrupted{false};
 
-std::vector<AppFeature> Features() { return {CoreFeature(), UiSceneFeature(), ProfileFeature(), AudioFeature(), DisplayFeature(), BattleFeature()}; }
+std::vector<AppFeature> Features() {
+    return {CoreFeature(), UiSceneFeature(), ProfileFeature(), AudioFeature(), DisplayFeature(), BattleFeature(),
+            ServicesFeature()};
+}
 
 // Progress to stdout, problems to stderr.
 void InstallConsoleLog() {

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -9,9 +10,16 @@ LogSink& Sink() {
     static LogSink sink;
     return sink;
 }
+// Worker threads (downloads, the analytics writer) log too: lines never interleave and a sink is
+// never swapped while it runs.
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
 }  // namespace
 
 void Log(LogLevel level, std::string_view message) {
+    std::lock_guard lock(SinkMutex());
     if (auto& sink = Sink()) {
         sink(level, message);
         return;
@@ -20,6 +28,9 @@ void Log(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
 }
 
-void SetLogSink(LogSink sink) { Sink() = std::move(sink); }
+void SetLogSink(LogSink sink) {
+    std::lock_guard lock(SinkMutex());
+    Sink() = std::move(sink);
+}
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "services/AnalyticsLogMgr.h"
 #include "assets/AssetLoaders.h"
 #include "audio/AudioMgr.h"
 #include "ui/framework/PopupMgr.h"
@@ -217,7 +218,13 @@ void ShowPopup(UIName name, CanvasType canvas) {
 }
 
 void LogAnalytics(std::string_view eventName, std::string_view param, int value) {
-    if (Slot().analytics) Slot().analytics(eventName, param, value);
+    if (Slot().analytics) {
+        Slot().analytics(eventName, param, value);
+        return;
+    }
+    // A battle of the game itself (not a simulator's, which brings its own hub) reports to the
+    // analytics service.
+    if (Root() && !Slot().events) AnalyticsLogMgr::FireBaseLogEvent(eventName, {{std::string(param), value}});
 }
 
 void FillPlayerEnergy(int targetEnergy) {

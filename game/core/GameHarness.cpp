@@ -5,6 +5,7 @@
 #include "core/GameMgr.h"
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
+#include "services/AdsMgr.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Screen.h"
 
@@ -16,7 +17,8 @@ GameHarness::GameHarness(const Options& options)
     : ownStore_(options.store ? nullptr : std::make_unique<engine::SettingsStore>()),
       store_(options.store ? options.store : ownStore_.get()),
       network_(options.online),
-      dataSource_(options.dataSource) {
+      dataSource_(options.dataSource),
+      adsSdk_(options.adsSdk) {
     // Every harness starts from the values of a fresh process.
     StaticVariable::Reset();
     TimeMgr::ResetMarks();
@@ -24,6 +26,7 @@ GameHarness::GameHarness(const Options& options)
     engine::Screen::SetRenderSize(options.screenWidth, options.screenHeight);
     engine::Application::SetTargetFrameRate(-1);
     engine::SettingsStore::SetDefault(store_);
+    AnalyticsLogMgr::SetSink(&analytics_);
     engine_ = std::make_unique<engine::Harness>(options.seed, options.dt);
     if (!options.start) return;
     try {
@@ -31,6 +34,7 @@ GameHarness::GameHarness(const Options& options)
     } catch (...) {
         engine_.reset();
         engine::SettingsStore::SetDefault(nullptr);
+        AnalyticsLogMgr::SetSink(nullptr);
         throw;
     }
 }
@@ -39,6 +43,7 @@ GameHarness::~GameHarness() {
     // The world goes first: the root commits the profile as it is destroyed.
     engine_.reset();
     engine::SettingsStore::SetDefault(nullptr);
+    AnalyticsLogMgr::SetSink(nullptr);
     engine::Screen::Reset();
 }
 
@@ -47,7 +52,14 @@ GameMgr& GameHarness::Start() {
         GameMgrSetup setup;
         setup.reachability = &network_;
         setup.dataSource = dataSource_;
-        root_ = GameMgr::Create(setup);
+        AdsMgr::SetSdk(adsSdk_);
+        try {
+            root_ = GameMgr::Create(setup);
+        } catch (...) {
+            AdsMgr::SetSdk(nullptr);
+            throw;
+        }
+        AdsMgr::SetSdk(nullptr);
     }
     return *root_;
 }

@@ -12,6 +12,7 @@
 #include "data/DataText.h"
 #include "engine/harness/Harness.h"
 #include "engine/platform/Reachability.h"
+#include "services/AnalyticsMemory.h"
 
 namespace engine {
 class SettingsStore;
@@ -20,6 +21,7 @@ class SettingsStore;
 namespace TalvexFramework {
 
 class GameMgr;
+class IAdsSdk;
 
 class GameHarness {
 public:
@@ -32,6 +34,7 @@ public:
         engine::SettingsStore* store = nullptr;  // null: a fresh in-memory store
         bool start = true;                       // create the root at once
         DataTextSource dataSource;               // empty: the shipped tables
+        IAdsSdk* adsSdk = nullptr;               // the advert network; null: the house adverts
     };
 
     GameHarness();
@@ -48,6 +51,8 @@ public:
     engine::World& world() { return engine_->world(); }
     engine::FakeReachability& network() { return network_; }
     engine::SettingsStore& store() { return *store_; }
+    // The run's analytics events: a harness keeps them in memory instead of the data folder.
+    AnalyticsMemory& analytics() { return analytics_; }
 
     void Step(int frames = 1) { engine_->Step(frames); }
     void StepSeconds(double seconds) { engine_->StepSeconds(seconds); }
@@ -60,7 +65,9 @@ private:
     std::unique_ptr<engine::SettingsStore> ownStore_;
     engine::SettingsStore* store_;
     engine::FakeReachability network_;
+    AnalyticsMemory analytics_;
     DataTextSource dataSource_;
+    IAdsSdk* adsSdk_ = nullptr;
     std::unique_ptr<engine::Harness> engine_;
     GameMgr* root_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "core/GameEvents.h"
 #include "core/GeneralVariables.h"
 #include "core/SceneMgr.h"
+#include "core/ServerConfig.h"
 #include "core/StaticVariable.h"
 #include "core/TimeMgr.h"
 #include "core/TutorialMgr.h"
@@ -137,6 +138,11 @@ void GameMgr::Awake() {
     CreateManagers();
     remoteConfigMgr->LoadDefaultConfig();
     Progress("default remote configuration loaded");
+    // The operator's files replace the defaults only when a configuration host is set.
+    if (!ServerConfig::ConfigHost().empty()) {
+        remoteConfigMgr->UpdateConfig();
+        Progress("remote configuration requested");
+    }
 
     TimeMgr::markTimeEnterGame = static_cast<float>(engine::Time::realtimeSinceStartup());
     Setresolution(1.f);

@@ -19,6 +19,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "persistence/PrefsMgr.h"
+#include "services/HouseAds.h"
 #include "ui/ScreenPreview.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PopupText.h"
@@ -96,7 +97,15 @@ protected:
         return total;
     }
 
-    GameHarness game;
+    // The advert network of these tests never has a video ready (a test that needs one pays
+    // through the popup's reward action itself).
+    static GameHarness::Options WithoutVideos(IAdsSdk* sdk) {
+        GameHarness::Options o;
+        o.adsSdk = sdk;
+        return o;
+    }
+    HouseAds noVideos{HouseAdsSettings{.fillRate = 0.f, .errorRate = 0.f, .latency = 1.5f}};
+    GameHarness game{WithoutVideos(&noVideos)};
 };
 
 }  // namespace result_test

@@ -14,6 +14,7 @@
 #include "battle/GamePlayMgr.h"
 #include "core/GameConfig.h"
 #include "core/GameHarness.h"
+#include "services/HouseAds.h"
 #include "core/GameMgr.h"
 #include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
@@ -70,6 +71,7 @@ protected:
         o.start = false;
         o.screenWidth = width;
         o.screenHeight = height;
+        o.adsSdk = &noVideos;
         game = std::make_unique<GameHarness>(o);
         // A returning player with no cards and empty teams: each test writes what it needs.
         PrefsMgr::SetIsFirstPlay(false);
@@ -130,6 +132,9 @@ protected:
         return s->node()->FindTransformRecursive(name)->GetComponent<engine::Button>();
     }
 
+    // The advert network of these tests never has a video ready (a test that needs one pays
+    // through the screen's reward action itself).
+    HouseAds noVideos{HouseAdsSettings{.fillRate = 0.f, .errorRate = 0.f, .latency = 1.5f}};
     std::unique_ptr<GameHarness> game;
 };
 
