@@ -31,7 +31,7 @@ struct Autoplay {
     Phase phase = Phase::WaitLoading;
     double since = 0.0;        // real time the phase began
     double battleStart = 0.0;  // game time
-    bool paused = false, victory = false, failed = false;
+    bool paused = false, victory = false, failed = false, closedAd = false;
     std::string summary;
     std::unique_ptr<engine::ScriptedInput> input;
 };
@@ -173,11 +173,22 @@ bool RunAutoplayBattle(GameMgr* root, const AutoplayOptions& o) {
             Enter(a, Phase::Home);
             return false;
         }
-        case Phase::Home:
+        case Phase::Home: {
             if (!popups.CheckPopupActive(UIName::UIHome)) return inPhase < 2.0 ? false : Fail(a, "the home screen did not come back");
+            // Leaving a battle may show an interstitial: the player closes it once its button is up.
+            if (engine::Node* ad = engine::World::Current().FindRoot("HouseAdOverlay"); ad && ad->activeInHierarchy()) {
+                engine::Node* close = ad->FindTransformRecursive("bt_close");
+                if (close && close->activeInHierarchy() && !a.closedAd) {
+                    a.closedAd = Tap(a, close);
+                    engine::LogInfo("autoplay: closed the advert");
+                }
+                Enter(a, Phase::Home);
+                return false;
+            }
             if (inPhase < 1.5) return false;
             Enter(a, Phase::Done);
             return true;
+        }
         case Phase::Done: return true;
     }
     return true;
