@@ -82,6 +82,7 @@ const UiMesh& Graphic::Mesh(const UiDrawInfo& in) const {
         Populate(mesh_, info);
         built_ = info;
         dirty_ = false;
+        ++meshRevision_;
     }
     return mesh_;
 }

@@ -6,6 +6,7 @@
 #include "engine/anim/IAnimatable.h"
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/render/Color.h"
@@ -82,6 +83,19 @@ public:
     virtual bool pixelSnap() const { return false; }
     // Colour and tint combined, as vertices are multiplied by.
     Color drawColor() const { return color_ * tint_; }
+    // How many times the mesh was rebuilt: drawing reuses its screen vertices while this, the
+    // node's matrix, the colour and the screen height stay the same.
+    uint64_t meshRevision() const { return meshRevision_; }
+
+    // The screen vertices of the last draw, kept by the UI's drawing pass (UiService::Draw).
+    struct DrawCache {
+        uint64_t revision = ~0ull;
+        glm::mat4 matrix{0.f};
+        Color color{-1.f};
+        float screenHeight = -1.f;
+        std::vector<Vertex> verts;  // in the mesh's vertex order
+    };
+    DrawCache& drawCache() const { return drawCache_; }
 
     void Awake() override;
 
@@ -100,6 +114,8 @@ private:
     mutable UiMesh mesh_;
     mutable bool dirty_ = true;
     mutable UiDrawInfo built_{};
+    mutable uint64_t meshRevision_ = 0;
+    mutable DrawCache drawCache_;
 };
 
 }  // namespace engine

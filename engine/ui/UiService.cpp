@@ -127,7 +127,6 @@ void UiService::Draw(DrawList& list, glm::ivec2 screen) {
     const Rect* lastClip = nullptr;
     Rect lastClipValue;
     int clipIndex = DrawList::kNoClip;
-    std::vector<Vertex> verts;
     ForEachGraphic([&](const Visit& v) {
         Graphic* g = v.graphic;
         const Color dc = g->drawColor();
@@ -158,15 +157,21 @@ void UiService::Draw(DrawList& list, glm::ivec2 screen) {
             const float y = 0.299f * full.r + 0.587f * full.g + 0.114f * full.b;
             full = {y, y, y, full.a};
         }
-        glm::vec2 snap(0.f);
-        if (g->pixelSnap()) {
-            const glm::vec4 o = m * glm::vec4(mesh.verts[0].pos, 0.f, 1.f);
-            snap = glm::vec2(std::round(o.x) - o.x, std::round(H - o.y) - (H - o.y));
-        }
-        for (const auto& part : mesh.parts) {
-            verts.resize(part.vn);
-            for (uint32_t i = 0; i < part.vn; ++i) {
-                const UiMesh::V& src = mesh.verts[part.v0 + i];
+        // A graphic that did not move or change since the last frame draws the same vertices.
+        Graphic::DrawCache& cache = g->drawCache();
+        if (cache.revision != g->meshRevision() || cache.matrix != m || cache.color != full || cache.screenHeight != H) {
+            cache.revision = g->meshRevision();
+            cache.matrix = m;
+            cache.color = full;
+            cache.screenHeight = H;
+            glm::vec2 snap(0.f);
+            if (g->pixelSnap()) {
+                const glm::vec4 o = m * glm::vec4(mesh.verts[0].pos, 0.f, 1.f);
+                snap = glm::vec2(std::round(o.x) - o.x, std::round(H - o.y) - (H - o.y));
+            }
+            cache.verts.resize(mesh.verts.size());
+            for (size_t i = 0; i < mesh.verts.size(); ++i) {
+                const UiMesh::V& src = mesh.verts[i];
                 const glm::vec4 w = m * glm::vec4(src.pos, 0.f, 1.f);
                 const Color base(src.color.r / 255.f, src.color.g / 255.f, src.color.b / 255.f, src.color.a / 255.f);
                 Color c = src.mode == UiMesh::kFullColor ? base * full : Color(base.r, base.g, base.b, base.a * full.a);
@@ -176,9 +181,11 @@ void UiService::Draw(DrawList& list, glm::ivec2 screen) {
                 }
                 const Color32 k = ToColor32(c);
                 // Whole pixels: neighbouring quads (slices, glyphs) then share their edges exactly.
-                verts[i] = {std::round(w.x + snap.x), std::round(H - w.y + snap.y), k.r, k.g, k.b, k.a, src.uv.x, src.uv.y};
+                cache.verts[i] = {std::round(w.x + snap.x), std::round(H - w.y + snap.y), k.r, k.g, k.b, k.a, src.uv.x, src.uv.y};
             }
-            list.AddTriangles(part.texture, verts.data(), static_cast<int>(part.vn), &mesh.indices[part.i0],
+        }
+        for (const auto& part : mesh.parts) {
+            list.AddTriangles(part.texture, cache.verts.data() + part.v0, static_cast<int>(part.vn), &mesh.indices[part.i0],
                               static_cast<int>(part.in), clipIndex, mat && mat->drawOnTop);
         }
     });
