@@ -69,9 +69,11 @@ private:
     void Serve() {
         tls_ = dynamic_cast<httplib::SSLServer*>(server_.get()) != nullptr;
         auto& s = *server_;
-        s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Counted before the answer is sent: a client that has its answer always finds its hit.
+        s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex_);
             ++hits_[req.path];
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         s.Get("/good.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         s.Get("/malformed.json", [](const httplib::Request&, httplib::Response& res) {
