@@ -131,6 +131,7 @@ void Node::RefreshActive() {
 // --- hierarchy --------------------------------------------------------------------------------
 
 std::unique_ptr<Node> Node::DetachFromParent() {
+    ++hierarchyVersion_;
     std::unique_ptr<Node> self;
     if (parent_) {
         auto& sib = parent_->children_;
@@ -146,6 +147,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
 }
 
 void Node::AttachTo(Node* parent, std::unique_ptr<Node> self) {
+    ++hierarchyVersion_;
     parent_ = parent;
     parent->children_.push_back(std::move(self));
     MarkDirty();
@@ -165,6 +167,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
     std::unique_ptr<Node> self = DetachFromParent();
     if (!self) throw std::logic_error("SetParent: '" + name_ + "' is not owned by a parent or the world");
+    ++hierarchyVersion_;
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));

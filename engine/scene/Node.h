@@ -39,6 +39,9 @@ class Node : public Object {
 public:
     // A new node: a child of `parent`, or a root of the current world.
     static Node* Create(std::string name, Node* parent = nullptr);
+    // Counts changes of parenthood anywhere (a node attached, detached or copied): what depends on
+    // the shape of the tree (UI boxes) caches against it.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
     // A tree of its own outside the scene (prefab templates).
     static std::unique_ptr<Node> NewDetached(std::string name);
     ~Node() override;
@@ -208,6 +211,7 @@ private:
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    static inline uint64_t hierarchyVersion_ = 1;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool worldRoot_ = false;  // owned by the world's root list

@@ -207,6 +207,7 @@ std::unique_ptr<Node> World::CloneTree(const Node& src, CloneMap& map, std::vect
         std::unique_ptr<Node> cc = CloneTree(*ch, map, copies);
         cc->parent_ = n.get();
         n->children_.push_back(std::move(cc));
+        ++Node::hierarchyVersion_;
     }
     return n;
 }

@@ -17,10 +17,18 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    // Every element asks for its box, and each box needs its parent's, every frame: a box stays
+    // valid until any box or the tree changes anywhere (both are rare next to the asking).
+    if (cachedBoxes_ == boxesVersion_ && cachedTree_ == Node::HierarchyVersion()) return cachedRect_;
     const Rect pr = parentRect();
     const glm::vec2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedBoxes_ = boxesVersion_;
+    cachedTree_ = Node::HierarchyVersion();
+    return cachedRect_;
 }
+
+RectTransform::~RectTransform() { BoxesChanged(); }
 
 glm::vec2 RectTransform::AnchorReference() const {
     const Rect pr = parentRect();
@@ -62,12 +70,18 @@ void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     if (v == anchorMin_) return;
-    KeepingPositions([&] { anchorMin_ = v; });
+    KeepingPositions([&] {
+        anchorMin_ = v;
+        BoxesChanged();
+    });
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     if (v == anchorMax_) return;
-    KeepingPositions([&] { anchorMax_ = v; });
+    KeepingPositions([&] {
+        anchorMax_ = v;
+        BoxesChanged();
+    });
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
@@ -75,23 +89,31 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     KeepingPositions([&] {
         anchorMin_ = min;
         anchorMax_ = max;
+        BoxesChanged();
     });
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
     if (v == pivot_) return;
-    KeepingPositions([&] { pivot_ = v; });
+    KeepingPositions([&] {
+        pivot_ = v;
+        BoxesChanged();
+    });
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
-    KeepingPositions([&] { sizeDelta_ = v; });
+    KeepingPositions([&] {
+        sizeDelta_ = v;
+        BoxesChanged();
+    });
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     auto saved = Snapshot();
     const glm::vec2 off = v - (saved[0].anchored - sizeDelta_ * pivot_);
     sizeDelta_ -= off;
+    BoxesChanged();
     saved[0].anchored += off * (glm::vec2(1.f) - pivot_);
     Restore(saved);
 }
@@ -100,6 +122,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     auto saved = Snapshot();
     const glm::vec2 off = v - (saved[0].anchored + sizeDelta_ * (glm::vec2(1.f) - pivot_));
     sizeDelta_ += off;
+    BoxesChanged();
     saved[0].anchored += off * pivot_;
     Restore(saved);
 }
@@ -116,6 +139,7 @@ void RectTransform::Stretch() {
     anchorMin_ = {0.f, 0.f};
     anchorMax_ = {1.f, 1.f};
     sizeDelta_ = {0.f, 0.f};
+    BoxesChanged();
     saved[0].anchored = {0.f, 0.f};
     Restore(saved);
 }

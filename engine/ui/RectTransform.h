@@ -31,7 +31,15 @@ struct Rect {
 class RectTransform : public Component {
 public:
     ENGINE_COMPONENT(RectTransform)
-    RectTransform() { SetKindTag(kUiRect); }
+    RectTransform() {
+        SetKindTag(kUiRect);
+        BoxesChanged();
+    }
+    RectTransform(const RectTransform& o)
+        : Component(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_), pivot_(o.pivot_), sizeDelta_(o.sizeDelta_) {
+        BoxesChanged();
+    }
+    ~RectTransform() override;
     // The node's rect transform, found by its kind tag (this runs for every element and every
     // ancestor each frame: no dynamic_cast); null when it has none.
     static RectTransform* Of(const Node* n) {
@@ -96,7 +104,14 @@ private:
     std::vector<Saved> Snapshot();
     static void Restore(const std::vector<Saved>& saved);
 
+    // A box (anchors, pivot, size) changed somewhere, or a rect transform came or went: every
+    // cached box is stale.
+    static void BoxesChanged() { ++boxesVersion_; }
+    static inline uint64_t boxesVersion_ = 1;
+
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.f};
+    mutable Rect cachedRect_;
+    mutable uint64_t cachedBoxes_ = 0, cachedTree_ = 0;
 };
 
 }  // namespace engine
