@@ -1,5 +1,7 @@
 // --profile-dir: where the player's profile lives. Opens the settings store there (or in the user's
-// data folder) and installs it for the game.
+// data folder) and installs it for the game. A profile that cannot be used (another copy of the
+// game, read-only, a full disk, a newer version) stops the run before play with the store's
+// sentence and a non-zero exit; writes that cannot be saved by the end of the run fail it too.
 #include <CLI/CLI.hpp>
 #include <memory>
 
@@ -25,9 +27,12 @@ AppFeature ProfileFeature() {
         engine::LogInfo("profile " + path.string());
         if (!(*store)->RecoveryNotice().empty()) engine::LogWarning((*store)->RecoveryNotice());
     };
-    f.atExit = [store](AppContext&) {
+    f.atExit = [store](AppContext& ctx) {
         if (!*store) return;
-        (*store)->Close();
+        if (!(*store)->Close()) {
+            engine::LogError("your latest progress could not be saved: " + (*store)->SaveProblem());
+            if (ctx.exitCode == 0) ctx.exitCode = 1;
+        }
         engine::SettingsStore::SetDefault(nullptr);
         store->reset();
     };

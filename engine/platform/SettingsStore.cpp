@@ -2,15 +2,22 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
-#include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileLock.h"
+#include "engine/platform/StoreUnavailable.h"
 
 namespace engine {
 namespace {
@@ -33,12 +40,13 @@ public:
 
     bool Open(const std::filesystem::path& file, int flags) {
         Close();
-        if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            code_ = rc;
             error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
             Close();
             return false;
         }
-        sqlite3_busy_timeout(db_, 2000);
         return true;
     }
     void Close() {
@@ -51,6 +59,7 @@ public:
     bool Exec(const char* sql) {
         char* msg = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+            code_ = sqlite3_errcode(db_);
             error_ = msg ? msg : sqlite3_errmsg(db_);
             sqlite3_free(msg);
             return false;
@@ -61,6 +70,7 @@ public:
     bool QueryText(const char* sql, std::string& out) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
+            code_ = sqlite3_errcode(db_);
             error_ = sqlite3_errmsg(db_);
             return false;
         }
@@ -70,15 +80,22 @@ public:
             const unsigned char* t = sqlite3_column_text(st, 0);
             out = t ? reinterpret_cast<const char*>(t) : "";
         } else if (!ok) {
+            code_ = sqlite3_errcode(db_);
             error_ = sqlite3_errmsg(db_);
         }
         sqlite3_finalize(st);
         return ok;
     }
     const std::string& Error() const { return error_; }
+    int Code() const { return code_ & 0xff; }  // the primary result code of the last failure
+    void Fail(int code, std::string why) {
+        code_ = code;
+        error_ = std::move(why);
+    }
 
 private:
     sqlite3* db_ = nullptr;
+    int code_ = SQLITE_OK;
     std::string error_;
 };
 
@@ -98,15 +115,17 @@ void RemoveSidecars(const std::filesystem::path& file) {
     std::filesystem::remove(file.string() + "-journal", ec);
 }
 
-// Moves a damaged database (and its journal files) aside, keeping it for a human to look at.
+// Moves a damaged database (and its journal files) aside, keeping it for a human to look at. The
+// file is never deleted: when it cannot be moved, nothing is restored over it.
 std::filesystem::path MoveAside(const std::filesystem::path& file) {
     const std::filesystem::path target = file.string() + ".damaged-" + TimeStamp();
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
-    if (ec) {
-        LogError("cannot move the damaged profile " + file.string() + " aside: " + ec.message());
-        std::filesystem::remove(file, ec);
-    }
+    if (ec)
+        throw StoreUnavailable(StoreUnavailable::Reason::ReadOnly,
+                               "Your saved progress in " + file.string() +
+                                   " looks damaged, but it cannot be moved aside to restore the last good copy (" +
+                                   ec.message() + "). Nothing was changed.");
     for (const char* side : {"-wal", "-shm", "-journal"}) {
         const std::filesystem::path s = file.string() + side;
         if (std::filesystem::exists(s, ec)) std::filesystem::rename(s, target.string() + side, ec);
@@ -142,17 +161,97 @@ bool BackupTo(sqlite3* from, const std::filesystem::path& target) {
     return ok;
 }
 
+// Copies the backup into the (vacated) place of the profile through a temporary file that is
+// renamed into place without replacing anything: a live profile is never overwritten by a copy.
+bool RestoreCopy(const std::filesystem::path& backup, const std::filesystem::path& file, std::string& why) {
+    const std::filesystem::path tmp = file.string() + ".restoring";
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    std::filesystem::copy_file(backup, tmp, ec);
+    if (!ec && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0)
+        ec = std::error_code(errno, std::generic_category());
+    if (ec) {
+        why = ec.message();
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+// What opening a database found.
+enum class Verdict { Sound, Damaged, Refused };
+
+// SQLite's word on a failure: only corruption proves a file damaged; anything else is the world
+// around the file (a lock, the file system) and must not cost the player their profile.
+Verdict VerdictOf(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? Verdict::Damaged : Verdict::Refused; }
+
+StoreUnavailable::Reason ReasonOf(int code) {
+    switch (code) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreUnavailable::Reason::Busy;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH: return StoreUnavailable::Reason::ReadOnly;
+        case SQLITE_FULL: return StoreUnavailable::Reason::DiskFull;
+        default: return StoreUnavailable::Reason::Unreadable;
+    }
+}
+
+std::string Sentence(StoreUnavailable::Reason reason, const std::filesystem::path& file, const std::string& why) {
+    const std::string f = file.string();
+    switch (reason) {
+        case StoreUnavailable::Reason::InUse:
+            return "Another copy of the game is already using the profile " + f + ". Close it and start again.";
+        case StoreUnavailable::Reason::Busy:
+            return "The profile " + f + " is held by another program (a backup or sync tool?). Close it and start again.";
+        case StoreUnavailable::Reason::ReadOnly:
+            return "The profile " + f + " cannot be written (" + why +
+                   "), so progress could not be saved. Make it writable and start again.";
+        case StoreUnavailable::Reason::NewerVersion:
+            return "The profile " + f + " was saved by a newer version of the game (" + why +
+                   "). Update the game to go on playing; the profile was left untouched.";
+        case StoreUnavailable::Reason::DiskFull:
+            return "The disk that holds the profile " + f + " is full. Free some space and start again.";
+        case StoreUnavailable::Reason::Unreadable: break;
+    }
+    return "The profile " + f + " cannot be used (" + why + "). Nothing was changed.";
+}
+
+bool Writable(const std::filesystem::path& p, std::string& why) {
+    if (::access(p.c_str(), W_OK) == 0) return true;
+    why = p.string() + ": " + std::strerror(errno);
+    return false;
+}
+
+int BusyHandler(void* ctx, int) {
+    auto& s = *static_cast<std::function<bool()>*>(ctx);
+    return s() ? 1 : 0;
+}
+
 }  // namespace
 
 struct SettingsStore::Impl {
     std::filesystem::path path;
     Db db;
+    FileLock lock;
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, Value, std::less<>> pending;
     sqlite3_stmt* upsert = nullptr;
     bool autoCommit = false;
     OpenOutcome outcome = OpenOutcome::InMemory;
     std::string notice;
+    std::string saveProblem;  // non-empty while commits fail
+    OpenOptions options;
+    std::chrono::milliseconds waited{0};
+    std::function<bool()> busy;  // the busy handler's view of `options`, for SQLite's C callback
+
+    // The result of one attempt to open a file.
+    struct Check {
+        Verdict verdict = Verdict::Sound;
+        StoreUnavailable::Reason reason = StoreUnavailable::Reason::Unreadable;  // when refused
+        std::string why;
+    };
 
     ~Impl() { Finalize(); }
 
@@ -160,65 +259,90 @@ struct SettingsStore::Impl {
         if (upsert) sqlite3_finalize(upsert);
         upsert = nullptr;
         db.Close();
+        lock.Release();
     }
 
-    // Opens `file` and checks it is a sound database of ours; fills `values` on success.
-    bool OpenChecked(const std::filesystem::path& file, bool create, std::string& why) {
+    Check Failed(Verdict v, int code, std::string why) {
+        db.Close();
+        return {v, ReasonOf(code), std::move(why)};
+    }
+    Check FromDb() { return Failed(VerdictOf(db.Code()), db.Code(), db.Error()); }
+
+    bool WaitWhileBusy() {
+        if (options.waitWhileBusy) {
+            if (!options.waitWhileBusy(waited)) return false;
+            waited += std::chrono::milliseconds(50);
+            return true;
+        }
+        if (waited >= options.busyWait) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        waited += std::chrono::milliseconds(50);
+        return true;
+    }
+
+    // Opens `file` and checks it is a sound database of ours; fills `values` on success. Nothing
+    // is written to a file whose version is not known to be ours.
+    Check OpenChecked(const std::filesystem::path& file, bool create) {
         values.clear();
         const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-        if (!db.Open(file, flags)) {
-            why = db.Error();
-            return false;
-        }
+        if (!db.Open(file, flags)) return Failed(VerdictOf(db.Code()), db.Code(), db.Error());
+        busy = [this] { return WaitWhileBusy(); };
+        sqlite3_busy_handler(db.get(), &BusyHandler, &busy);
+        if (sqlite3_db_readonly(db.get(), "main") == 1)
+            return Failed(Verdict::Refused, SQLITE_READONLY, "the file is read-only");
         std::string result;
-        if (!db.QueryText("PRAGMA integrity_check", result) || result != "ok") {
-            why = result.empty() ? db.Error() : result;
-            db.Close();
-            return false;
-        }
-        std::string appId;
-        db.QueryText("PRAGMA application_id", appId);
-        std::string tables;
-        db.QueryText("SELECT count(*) FROM sqlite_schema", tables);
-        const bool empty = tables == "0";
-        if (empty) {
+        if (!db.QueryText("PRAGMA integrity_check", result)) return FromDb();
+        if (result != "ok") return Failed(Verdict::Damaged, SQLITE_CORRUPT, result);
+        std::string appId, tables, version;
+        if (!db.QueryText("PRAGMA application_id", appId) || !db.QueryText("SELECT count(*) FROM sqlite_schema", tables) ||
+            !db.QueryText("PRAGMA user_version", version))
+            return FromDb();
+        if (tables == "0") {
             if (!db.Exec("PRAGMA application_id=1297239895;"
                          "PRAGMA user_version=1;"
                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                         "value) WITHOUT ROWID;")) {
-                why = db.Error();
-                db.Close();
-                return false;
-            }
+                         "value) WITHOUT ROWID;"))
+                return FromDb();
+            version = std::to_string(kSchemaVersion);
         } else if (appId != std::to_string(kApplicationId)) {
-            why = "not a profile database of this game";
-            db.Close();
-            return false;
+            return Failed(Verdict::Damaged, SQLITE_NOTADB, "not a profile database of this game");
         }
-        if (!db.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) {
-            why = db.Error();
+        const long v = std::strtol(version.c_str(), nullptr, 10);
+        if (v > kSchemaVersion) {
             db.Close();
-            return false;
+            return {Verdict::Refused, StoreUnavailable::Reason::NewerVersion,
+                    "profile version " + version + ", this game reads version " + std::to_string(kSchemaVersion)};
         }
-        std::string version;
-        db.QueryText("PRAGMA user_version", version);
-        if (version != std::to_string(kSchemaVersion)) {
-            why = "unknown profile version " + version;
-            db.Close();
-            return false;
-        }
-        if (!LoadAll(why) || !Prepare(why)) {
-            db.Close();
-            return false;
-        }
-        return true;
+        if (v != kSchemaVersion) return Failed(Verdict::Damaged, SQLITE_CORRUPT, "unknown profile version " + version);
+        // The switch answers with the mode in force: a folder where the WAL cannot be created
+        // leaves the old mode without an error.
+        std::string mode;
+        if (!db.QueryText("PRAGMA journal_mode=WAL", mode)) return FromDb();
+        if (mode != "wal") return Failed(Verdict::Refused, SQLITE_READONLY, "the write-ahead log cannot be created");
+        if (!db.Exec("PRAGMA synchronous=FULL")) return FromDb();
+        std::string why;
+        if (!LoadAll(why) || !Prepare(why)) return FromDb();
+        // From here on a lock held by another program delays a commit only briefly: the writes stay
+        // pending and the next frame tries again.
+        sqlite3_busy_timeout(db.get(), 20);
+        return {};
     }
+
+    [[noreturn]] void Refuse(StoreUnavailable::Reason reason, const std::string& why) {
+        Finalize();
+        const std::string sentence = Sentence(reason, path, why);
+        const bool said = why.empty() || sentence.find(why) != std::string::npos;
+        LogError("settings: " + sentence + (said ? "" : " [" + why + "]"));
+        throw StoreUnavailable(reason, sentence);
+    }
+    [[noreturn]] void Refuse(const Check& c) { Refuse(c.reason, c.why); }
 
     bool LoadAll(std::string& why) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM prefs", -1, &st, nullptr) !=
             SQLITE_OK) {
-            why = sqlite3_errmsg(db.get());
+            db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+            why = db.Error();
             return false;
         }
         int rc;
@@ -238,7 +362,8 @@ struct SettingsStore::Impl {
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) {
-            why = sqlite3_errmsg(db.get());
+            db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+            why = db.Error();
             return false;
         }
         return true;
@@ -249,7 +374,8 @@ struct SettingsStore::Impl {
             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
         if (sqlite3_prepare_v2(db.get(), sql, -1, &upsert, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db.get());
+            db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+            why = db.Error();
             return false;
         }
         return true;
@@ -265,7 +391,26 @@ struct SettingsStore::Impl {
             const auto& s = std::get<std::string>(v);
             sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
-        return sqlite3_step(upsert) == SQLITE_DONE;
+        const bool ok = sqlite3_step(upsert) == SQLITE_DONE;
+        if (!ok) db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+        sqlite3_reset(upsert);
+        return ok;
+    }
+
+    // One failed commit: the player hears of it once, when saving first stops working; later
+    // failures stay quiet until a commit goes through again.
+    bool CommitFailed(const std::string& what) {
+        if (saveProblem.empty()) {
+            const int code = db.Code();
+            saveProblem = code == SQLITE_FULL ? "The disk is full: your progress cannot be saved right now."
+                          : code == SQLITE_BUSY || code == SQLITE_LOCKED
+                              ? "Another program holds your profile: your progress cannot be saved right now."
+                              : "Your progress cannot be saved right now (" + db.Error() + ").";
+            saveProblem += " The game keeps it and tries again.";
+            LogError("settings: " + saveProblem + " [" + what + ": " + db.Error() + ", " +
+                     std::to_string(pending.size()) + " values waiting, profile " + path.string() + "]");
+        }
+        return false;
     }
 
     bool Commit() {
@@ -274,23 +419,24 @@ struct SettingsStore::Impl {
             pending.clear();
             return true;
         }
-        if (!db.Exec("BEGIN IMMEDIATE")) {
-            LogError("settings: cannot start a commit: " + db.Error());
-            return false;
-        }
+        if (!db.Exec("BEGIN IMMEDIATE")) return CommitFailed("cannot start a commit");
         for (const auto& [k, v] : pending) {
             if (!WriteOne(k, v)) {
-                LogError("settings: cannot write '" + k + "': " + sqlite3_errmsg(db.get()));
+                CommitFailed("cannot write '" + k + "'");
                 db.Exec("ROLLBACK");
                 return false;
             }
         }
         if (!db.Exec("COMMIT")) {
-            LogError("settings: commit failed: " + db.Error());
+            CommitFailed("commit failed");
             db.Exec("ROLLBACK");
             return false;
         }
         pending.clear();
+        if (!saveProblem.empty()) {
+            LogInfo("settings: the profile is saved again");
+            saveProblem.clear();
+        }
         return true;
     }
 
@@ -321,40 +467,65 @@ struct SettingsStore::Impl {
         if (!BackupTo(db.get(), BackupPathFor(path)))
             LogWarning("settings: cannot write the profile backup " + BackupPathFor(path).string());
     }
+
+    // Everything that must hold before any file is touched: the folder and the file can be
+    // written, and no other copy of the game has the profile.
+    void Claim(const std::filesystem::path& file) {
+        std::error_code ec;
+        const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        std::filesystem::create_directories(dir, ec);
+        if (ec) Refuse(StoreUnavailable::Reason::ReadOnly, dir.string() + ": " + ec.message());
+        std::string why;
+        if (!Writable(dir, why)) Refuse(StoreUnavailable::Reason::ReadOnly, "the folder " + why);
+        switch (lock.Acquire(file.string() + ".lock", why)) {
+            case FileLock::Result::Locked: break;
+            case FileLock::Result::HeldElsewhere: Refuse(StoreUnavailable::Reason::InUse, why);
+            case FileLock::Result::CannotCreate: Refuse(StoreUnavailable::Reason::ReadOnly, "the lock file: " + why);
+        }
+        if (std::filesystem::exists(file, ec) && !Writable(file, why))
+            Refuse(StoreUnavailable::Reason::ReadOnly, "the file " + why);
+    }
+
+    void Open(const std::filesystem::path& file);
 };
 
-SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>()) {}
-
-SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
-    Impl& s = *impl_;
-    s.path = file;
+void SettingsStore::Impl::Open(const std::filesystem::path& file) {
+    path = file;
+    Claim(file);
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path backup = BackupPathFor(file);
     const bool existed = std::filesystem::exists(file, ec);
-    std::string why;
 
     // An existing file that is empty held a profile that is gone (a truncated file): damaged.
     // (Without a backup it never held a finished profile: a first start that stopped early.)
     const bool emptied = existed && std::filesystem::file_size(file, ec) == 0 && !ec &&
                          std::filesystem::exists(backup, ec);
-    if (emptied) why = "the file is empty";
-    if (existed && !emptied && s.OpenChecked(file, false, why)) {
-        s.outcome = OpenOutcome::Opened;
-        s.RefreshBackup();
-        return;
+    Check check{Verdict::Damaged, StoreUnavailable::Reason::Unreadable, "the file is empty"};
+    if (existed && !emptied) {
+        check = OpenChecked(file, false);
+        if (check.verdict == Verdict::Sound) {
+            outcome = OpenOutcome::Opened;
+            RefreshBackup();
+            return;
+        }
+        if (check.verdict == Verdict::Refused) Refuse(check);
     }
     if (!existed && !std::filesystem::exists(backup, ec)) {
-        if (!s.OpenChecked(file, true, why))
-            throw std::runtime_error("cannot create the profile " + file.string() + ": " + why);
-        s.outcome = OpenOutcome::Created;
+        check = OpenChecked(file, true);
+        if (check.verdict != Verdict::Sound) {
+            // A file that was never a profile (a start that failed at once) is not kept.
+            std::filesystem::remove(file, ec);
+            RemoveSidecars(file);
+            Refuse(check);
+        }
+        outcome = OpenOutcome::Created;
         return;
     }
 
-    // Damaged (or missing while its backup is there): never start empty without saying so.
+    // Proven damaged (or missing while its backup is there): never start empty without saying so.
     std::string damagedAt;
     if (existed) {
-        LogError("settings: the profile " + file.string() + " is damaged (" + why + ")");
+        LogError("settings: the profile " + file.string() + " is damaged (" + check.why + ")");
         damagedAt = MoveAside(file).string();
     } else {
         LogError("settings: the profile " + file.string() + " is missing but its backup exists");
@@ -362,34 +533,50 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(std::mak
     }
     std::string backupWhy = "no backup";
     if (std::filesystem::exists(backup, ec)) {
-        std::filesystem::copy_file(backup, file, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec && s.OpenChecked(file, false, backupWhy)) {
-            s.outcome = OpenOutcome::RestoredFromBackup;
-            s.notice = "Your saved progress was damaged; the last good copy has been restored.";
-            LogWarning("settings: restored the profile from " + backup.string() +
-                       (damagedAt.empty() ? "" : "; the damaged file is kept as " + damagedAt));
-            return;
+        if (RestoreCopy(backup, file, backupWhy)) {
+            const Check restored = OpenChecked(file, false);
+            if (restored.verdict == Verdict::Sound) {
+                outcome = OpenOutcome::RestoredFromBackup;
+                notice = "Your saved progress was damaged; the last good copy has been restored.";
+                LogWarning("settings: restored the profile from " + backup.string() +
+                           (damagedAt.empty() ? "" : "; the damaged file is kept as " + damagedAt));
+                return;
+            }
+            if (restored.verdict == Verdict::Refused) Refuse(restored);
+            backupWhy = restored.why;
         }
-        if (ec) backupWhy = ec.message();
         LogError("settings: the backup " + backup.string() + " is unusable too (" + backupWhy + ")");
-        std::filesystem::remove(file, ec);
+        std::filesystem::remove(file, ec);  // our own copy of the backup, not the player's file
         RemoveSidecars(file);
     }
-    if (!s.OpenChecked(file, true, why))
-        throw std::runtime_error("cannot create the profile " + file.string() + ": " + why);
-    s.outcome = OpenOutcome::ResetAfterDamage;
-    s.notice = "Your saved progress was damaged and could not be restored; a new profile was started.";
+    check = OpenChecked(file, true);
+    if (check.verdict != Verdict::Sound) Refuse(check);
+    outcome = OpenOutcome::ResetAfterDamage;
+    notice = "Your saved progress was damaged and could not be restored; a new profile was started.";
     LogError("settings: started a new profile" +
              (damagedAt.empty() ? std::string() : "; the damaged file is kept as " + damagedAt));
 }
 
+SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>()) {}
+
+SettingsStore::SettingsStore(const std::filesystem::path& file) : SettingsStore(file, OpenOptions{}) {}
+
+SettingsStore::SettingsStore(const std::filesystem::path& file, OpenOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->Open(file);
+}
+
 SettingsStore::~SettingsStore() { Close(); }
 
-void SettingsStore::Close() {
-    if (!impl_->db.IsOpen()) return;
-    impl_->Commit();
-    impl_->RefreshBackup();
+bool SettingsStore::Close() {
+    if (!impl_->db.IsOpen()) return true;
+    const bool saved = impl_->Commit();
+    if (saved) impl_->RefreshBackup();
+    else
+        LogError("settings: " + std::to_string(impl_->pending.size()) + " changes could not be saved to " +
+                 impl_->path.string() + ": " + impl_->db.Error());
     impl_->Finalize();
+    return saved;
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return impl_->values.count(key) != 0; }
@@ -414,6 +601,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::Commit() { return impl_->Commit(); }
+const std::string& SettingsStore::SaveProblem() const { return impl_->saveProblem; }
 bool SettingsStore::HasPendingWrites() const { return !impl_->pending.empty(); }
 std::size_t SettingsStore::PendingWriteCount() const { return impl_->pending.size(); }
 void SettingsStore::SetAutoCommit(bool on) {

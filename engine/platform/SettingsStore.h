@@ -3,7 +3,9 @@
 // frame loop commits at the end of every frame, on pause and on quit), so a crash loses at most the
 // writes of the current frame and never leaves a half-written profile.
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,12 +18,24 @@ public:
     // happened, for a message on screen, and the log has the details.
     enum class OpenOutcome { InMemory, Created, Opened, RestoredFromBackup, ResetAfterDamage };
 
+    struct OpenOptions {
+        // How long a database locked by another program (a backup or sync tool) is waited for at
+        // open before the store gives up. Later commits wait only briefly and retry next frame.
+        std::chrono::milliseconds busyWait{5000};
+        // Called each time the database is found locked, with the time waited so far; it waits a
+        // little and returns true to try again. Empty: sleep in small steps up to `busyWait`.
+        std::function<bool(std::chrono::milliseconds waited)> waitWhileBusy;
+    };
+
     // A store in memory only: nothing is kept after the process ends (tests, tools).
     SettingsStore();
-    // Opens the database at `file`, creating it (and its folder) when missing. The file is checked
-    // for integrity; a damaged one is moved aside and the last good backup (`file` + ".bak") takes
-    // its place. Throws std::runtime_error when the file can be neither opened nor created.
+    // Opens the database at `file`, creating it (and its folder) when missing, and holds the lock
+    // file `file` + ".lock" while open. A file that SQLite proves damaged is moved aside and the
+    // last good backup (`file` + ".bak") takes its place. Anything else that stops the profile
+    // from being used (another copy of the game, a lock held too long, a read-only folder or file,
+    // a full disk, a newer version) throws StoreUnavailable and leaves every file untouched.
     explicit SettingsStore(const std::filesystem::path& file);
+    SettingsStore(const std::filesystem::path& file, OpenOptions options);
     ~SettingsStore();  // commits pending writes and refreshes the backup
 
     SettingsStore(const SettingsStore&) = delete;
@@ -38,8 +52,10 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     // Writes every value set since the last commit in one transaction. Returns false (and keeps
-    // the writes pending for the next try) when the disk refuses them.
+    // the writes pending for the next try) when the disk refuses them; the first refusal is logged
+    // once and SaveProblem() says it for the player until a commit goes through again.
     bool Commit();
+    const std::string& SaveProblem() const;
     bool HasPendingWrites() const;
     std::size_t PendingWriteCount() const;
 
@@ -48,7 +64,9 @@ public:
     bool AutoCommit() const;
 
     // Commits, copies the database to its backup and closes it; the store then lives on in memory.
-    void Close();
+    // Returns false when writes could not be saved (they are named in the log): the caller must
+    // not report success.
+    bool Close();
 
     OpenOutcome Outcome() const;
     // Empty unless the profile was found damaged at open; then a sentence for the player.
