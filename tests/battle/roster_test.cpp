@@ -156,6 +156,23 @@ TEST(Roster, ThunderStormStrikesCeilOfP1TimesP3Apart) {
     EXPECT_NEAR(at[2] - at[1], 0.4, 2.0 / 60.0);
 }
 
+TEST(Roster, ASecondThunderStormRunsAlongsideTheFirstAndOnlyDeathStopsThem) {
+    for (const bool dies : {false, true}) {
+        SCOPED_TRACE(dies ? "the dragon dies after the first strikes" : "both storms run out");
+        BattleFixture f(DataPatch().Skill("ThunderStorm", "para1", "3").Skill("ThunderStorm", "para3", "0.4"), Shipped());
+        auto* dragon = f.SpawnAs<ThunderDragonController>(CharacterID::ThunderDragon, true, -8.f);
+        SpawnCounter bolts{f, PrefabName::LightningBolt};
+        dragon->SummonStormThunder();  // strikes at 0, 0.4, 0.8
+        for (int i = 0; i < 150; ++i) {
+            if (i == 12) dragon->SummonStormThunder();  // strikes at 0.2, 0.6, 1.0
+            if (dies && i == 15) dragon->Dead();
+            bolts.Tick();
+            f.Step();
+        }
+        EXPECT_EQ(bolts.spawned, dies ? 2 : 6);
+    }
+}
+
 TEST(Roster, ThunderLinkChainsOnlyWithinTheLinkDistance) {
     // n = 3, link 2: targets at 1.0, 2.5 and 6.0 in front; the third is 3.5 past the second.
     BattleFixture f(Dummy(Still(DataPatch()

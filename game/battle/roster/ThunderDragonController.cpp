@@ -18,18 +18,25 @@ void ThunderDragonController::Attack() {
 }
 
 void ThunderDragonController::Dead() {
-    storm_.Stop();
+    StopStorms();
     BaseCharacter::Dead();
 }
 
 void ThunderDragonController::OnDisable() {
-    storm_.Stop();
+    StopStorms();
     BaseCharacter::OnDisable();
 }
 
+// A storm called while another still strikes runs alongside it; only the dragon's deactivation or
+// death ends them.
 void ThunderDragonController::SummonStormThunder() {
-    storm_.Stop();
-    storm_ = StartCoroutine(ieThunderStorm());
+    std::erase_if(storms_, [](const engine::RoutineHandle& h) { return !h.IsRunning(); });
+    storms_.push_back(StartCoroutine(ieThunderStorm()));
+}
+
+void ThunderDragonController::StopStorms() {
+    for (auto& h : storms_) h.Stop();
+    storms_.clear();
 }
 
 engine::Routine ThunderDragonController::ieThunderStorm() {

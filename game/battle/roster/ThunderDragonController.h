@@ -1,6 +1,8 @@
 // The thunder dragon: its hits chain along the lane (ThunderLink); every third attack calls a storm
 // of lightning strikes between itself and the enemy tower.
 #pragma once
+#include <vector>
+
 #include "battle/BaseCharacter.h"
 
 namespace Morrowfen {
@@ -16,7 +18,8 @@ public:
     engine::Routine ieThunderStorm();
 
 private:
-    engine::RoutineHandle storm_;
+    void StopStorms();
+    std::vector<engine::RoutineHandle> storms_;
 };
 
 }  // namespace Morrowfen
