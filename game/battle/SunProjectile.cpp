@@ -36,10 +36,12 @@ void SunProjectile::Land(bool isPlayerSide) {
     battle::DamageScope scope(casterId_, casterSide_);
     // The skill table gives Sunshine no radius (para2): the landing then burns within 1.5 units.
     const float r = battle::SkillPara(SkillType::Sunshine, 2, kDefaultLandingRadius);
-    const glm::vec2 dir{isPlayerSide ? 1.f : -1.f, 0.f};
+    // Along the caster's facing as it is now: a caster charmed since the launch faces the other way.
+    BaseCharacter* caster = caster_.Get();
+    const glm::vec2 dir = caster ? caster->Facing() : glm::vec2{isPlayerSide ? 1.f : -1.f, 0.f};
     for (engine::Node* hit : battle::SweepAll(battle::XY(node()->position()), r, dir, r, battle::EnemyMaskOf(isPlayerSide))) {
         if (auto* d = battle::Find<IDamage>(hit)) d->TakeDamage(CasterDamage());
-        if (BaseCharacter* c = caster_.Get()) c->ApplyEffectToTarget(hit);
+        if (caster) caster->ApplyEffectToTarget(hit);
     }
     SpawnHitEffect();
     if (engine::Node* ground = battle::Spawn(battle::Prefab(PrefabName::FlameGround), node()->position()))

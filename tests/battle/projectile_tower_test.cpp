@@ -82,6 +82,30 @@ TEST(Projectiles, FallingSunWithNoEnemyAheadBurnsTheGroundAtTheOrigin) {
     EXPECT_NEAR(ground->position().y, 0.f, 1e-4f);
 }
 
+TEST(Projectiles, FallingSunSweepsAlongItsCastersFacingWhenItLands) {
+    for (const bool charmed : {false, true}) {
+        SCOPED_TRACE(charmed ? "caster charmed while the sun rises" : "caster as launched");
+        BattleFixture f(Still(Still(DataPatch(), "Chomper"), "SunGod"));
+        auto* god = f.Spawn(CharacterID::SunGod, true, -5.f);
+        auto* aimed = f.Spawn(CharacterID::Chomper, false, 0.f);  // the only enemy ahead at the aim
+        auto* front = f.Spawn(CharacterID::Chomper, false, 40.f);
+        auto* back = f.Spawn(CharacterID::Chomper, false, 45.f);
+        f.towerEnemy->node()->SetPosition({60.f, 0.f, 0.f});  // out of the aiming ray's reach
+        const float full = aimed->health();
+        auto* sun = static_cast<SunProjectile*>(Shot(f, PrefabName::CruseSun, {-5.f, 1.f, 0.f}));
+        sun->MoveOtherOrbit(god, 36.f, true);
+        ASSERT_TRUE(f.StepUntil([&] { return sun->node()->position().x > -1.f; }, 3.0));  // aimed, now falling
+        // Beside the landing point, 2.5 units ahead and behind it along +x.
+        front->node()->SetPosition({2.5f, 0.f, 0.f});
+        back->node()->SetPosition({-2.5f, 0.f, 0.f});
+        if (charmed) god->Enchane(10.f);
+        ASSERT_TRUE(f.StepUntil([&] { return !sun->node()->activeSelf(); }, 3.0));
+        EXPECT_LT(aimed->health(), full);
+        EXPECT_EQ(front->health() < full, !charmed);
+        EXPECT_EQ(back->health() < full, charmed);
+    }
+}
+
 TEST(Hazards, BurningGroundBurnsEnemiesOnlyAndReturnsToThePoolOnItsOwn) {
     BattleFixture f(Still(Still(DataPatch(), "Chomper"), "CaveMan1"));
     auto* enemy = f.Spawn(CharacterID::Chomper, false, 0.f);
