@@ -44,8 +44,13 @@ std::string Convert(std::string_view cell, int& out) {
             return {};
         }
     }
+    // At most one sign: from_chars takes a '-' itself, so a '+' is stripped only when no other
+    // sign follows it ("+-5" is no number).
     std::string_view s = cell;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') return "'" + std::string(cell) + "' is not an integer";
+    }
     if (s.empty() || s.front() == '+' || (s.front() == '-' && s.size() == 1))
         return "'" + std::string(cell) + "' is not an integer";
     int v = 0;
@@ -57,7 +62,10 @@ std::string Convert(std::string_view cell, int& out) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') return false;  // at most one sign
+    }
     if (s.empty() || s.front() == '+') return false;
     float v = 0.f;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);

@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "data/CSVSerializer.h"
+#include "data/ChestReader.h"
 #include "data/SkillList.h"
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -119,6 +120,9 @@ TEST(Deserialize, CellConversionByFieldType) {
         {"skill", "Poison1", true},   {"skill", "poison1", false}, {"skill", "32", true},
         {"skill", "62", false},       {"list", "1,2,3", true},     {"list", "1,x", false},
         {"text", "anything at all", true},
+        // One sign at most, whichever it is.
+        {"Id", "+-5", false},         {"Id", "-+5", false},        {"Id", "++3", false},
+        {"speed", "+1.5", true},      {"speed", "+-1.5", false},   {"speed", "-+1.5", false},
     };
     for (const Case& c : cases) {
         DataProblems problems;
@@ -177,4 +181,21 @@ TEST(SkillsLevelUnlock, ParsesPairsAndRejectsBrokenEntries) {
         TalvexFramework::ParseSkillsLevelUnlock(bad, err);
         EXPECT_FALSE(err.empty()) << bad;
     }
+}
+
+// A spreadsheet's byte-order mark before the first header is no part of it, in the tables and in
+// the reward lists alike.
+TEST(ByteOrderMark, TablesAndRewardListsReadAsIfItWereNotThere) {
+    DataProblems problems;
+    const auto recs = Read("\xEF\xBB\xBFId,para1\n7,3\n", problems);
+    EXPECT_TRUE(problems.empty()) << problems[0].ToString();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].Id, 7);
+
+    const auto chest = TalvexFramework::ReadModelDataChest(
+        "\xEF\xBB\xBF{\"daily_chest\":[{\"IncludeChance\":1,\"ItemList\":\"Gold\",\"MinAmount\":5,\"MaxAmount\":9}]}",
+        "dataChest.json", problems);
+    EXPECT_TRUE(problems.empty()) << problems[0].ToString();
+    ASSERT_TRUE(chest.daily_chest.has_value());
+    EXPECT_EQ(chest.daily_chest->at(0).MaxAmount, 9);
 }
