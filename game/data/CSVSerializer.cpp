@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "data/ByteOrderMark.h"
+
 namespace {
 
 // The cell being read: a span of the text while it stays contiguous, else an owned copy.
@@ -94,6 +96,7 @@ private:
 }  // namespace
 
 CsvCells CSVSerializer::ParseCSVCells(std::string_view text, char sep) {
+    text = TalvexFramework::WithoutByteOrderMark(text);
     CsvCells out;
     out.cells.reserve(text.size() / 3 + 8);
     out.rows.reserve(text.size() / 16 + 4);

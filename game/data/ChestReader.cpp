@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/ByteOrderMark.h"
+
 namespace TalvexFramework {
 namespace {
 
@@ -15,7 +17,9 @@ namespace {
 class Reader {
 public:
     Reader(std::string_view text, const std::string& file, DataProblems& problems)
-        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), file_(file), problems_(problems) {}
+        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), file_(file), problems_(problems) {
+        begin_ = p_ = WithoutByteOrderMark(text).data();
+    }
 
     ModelDataChest Read() {
         ModelDataChest chest;

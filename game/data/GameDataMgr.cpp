@@ -83,19 +83,23 @@ SkillData GameDataMgr::GetSkill(SkillType skillType) const {
     return it->second;
 }
 
+// The shortest decimal that reads back as the same fraction, with its point moved two places: a
+// fraction 0.15 shows 15, 0.0000001 shows 0.00001 (never 0), and no float noise of x * 100 shows.
 std::string FormatPercent(std::string_view para) {
     float x = 0.f;
     if (!csvcell::ParseFloat(para, x)) return std::string(para);
-    const float p = std::fabs(x * 100.f);
-    // Four decimals cover every authored fraction; trailing zeros go (15.000001 reads 15).
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, p, std::chars_format::fixed, 4);
-    std::string s(buf, res.ptr);
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s;
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed);
+    const std::string fraction(buf, res.ptr);
+    const std::size_t dot = fraction.find('.');
+    std::string whole = fraction.substr(0, dot);
+    std::string decimals = dot == std::string::npos ? "" : fraction.substr(dot + 1);
+    decimals.resize(std::max<std::size_t>(decimals.size(), 2), '0');
+    whole += decimals.substr(0, 2);
+    decimals.erase(0, 2);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+    return decimals.empty() ? whole : whole + "." + decimals;
 }
 
 namespace {

@@ -18,7 +18,10 @@ TEST_F(DataTest, SkillDescriptionsAreFilledInAtLoad) {
         const char* shown;
     };
     for (const Case& c : {Case{"0.25", "25"}, Case{"0.035", "3.5"}, Case{"0.15", "15"}, Case{"-0.5", "50"},
-                          Case{"1", "100"}, Case{"0.333", "33.3"}})
+                          Case{"1", "100"}, Case{"0.333", "33.3"}, Case{"0", "0"}, Case{"2.5", "250"},
+                          // tiny fractions keep their digits instead of rounding to nothing
+                          Case{"0.0000001", "0.00001"}, Case{"1e-9", "0.0000001"}, Case{"0.123456", "12.3456"},
+                          Case{"0.1234567", "12.34567"}})
         EXPECT_EQ(FormatPercent(c.para), c.shown) << c.para;
 }
 
