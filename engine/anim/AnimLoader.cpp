@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/resources/JsonText.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ void ExpectObject(const Ctx& c, const json& j, const std::string& where,
 float Number(const Ctx& c, const json& j, const std::string& where) {
     if (!j.is_number()) c.Fail(where, std::string("expected a number, found ") + TypeName(j));
     const double v = j.get<double>();
-    if (!std::isfinite(v)) c.Fail(where, "expected a finite number");
+    if (!FitsFloat(v)) c.Fail(where, "out of range for a number: " + j.dump());
     return static_cast<float>(v);
 }
 
@@ -257,13 +258,9 @@ std::shared_ptr<AnimationClip> ClipFromJson(const Ctx& c, const json& j, const s
 
 json ParseDocument(std::string_view text, const std::string& source) {
     try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." -> from "line".
-        std::string what = e.what();
-        const auto at = what.find("at line");
-        what = at == std::string::npos ? what : what.substr(at + 3);
-        throw AnimLoadError(source + ": " + what);
+        return ParseJsonText(text);
+    } catch (const JsonTextError& e) {
+        throw AnimLoadError(source + ": " + e.what());  // "line 3, column 7 (/states/0): ..."
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/resources/JsonText.h"
 
 namespace engine {
 
@@ -77,9 +78,9 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(const std::string& text, co
     using nlohmann::json;
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = origin + ": byte " + std::to_string(e.byte) + ": " + e.what();
+        doc = ParseJsonText(text);
+    } catch (const JsonTextError& e) {
+        error = origin + ": " + e.what();
         return nullptr;
     }
     auto fail = [&](const std::string& where, const std::string& what) {
@@ -104,6 +105,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(const std::string& text, co
         auto* group = mixer->AddGroup(g["name"].get<std::string>(), parent);
         if (g.contains("volume")) {
             if (!g["volume"].is_number()) return fail(at + "/volume", "expected decibels");
+            if (!FitsFloat(g["volume"].get<double>())) return fail(at + "/volume", "out of range: " + g["volume"].dump());
             group->volumeDb_ = g["volume"].get<float>();
         }
     }

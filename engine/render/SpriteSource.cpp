@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxRasterSide = 4096;
+constexpr float kMaxSvgSide = 8192.f;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -76,8 +77,14 @@ SvgInfo ParseSvgInfo(const std::string& text, const std::string& path) {
     info.size = {Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
     const auto vb = Numbers(Attribute(tag, "viewBox"));
     if ((info.size.x <= 0 || info.size.y <= 0) && vb.size() == 4) info.size = {vb[2], vb[3]};
-    if (info.size.x <= 0 || info.size.y <= 0)
+    if (!(info.size.x > 0) || !(info.size.y > 0))  // NaN too
         throw AssetError(path, "SVG has no size (width/height or viewBox)");
+    // Rasters follow the declared size (and its aspect): a side beyond the limit, or below one
+    // pixel, would ask for gigabytes at the first draw.
+    for (const float side : {info.size.x, info.size.y})
+        if (!std::isfinite(side) || side < 1.f || side > kMaxSvgSide)
+            throw AssetError(path, "SVG size " + std::to_string(info.size.x) + " x " + std::to_string(info.size.y) +
+                                       " is out of range (each side 1 to " + std::to_string(int(kMaxSvgSide)) + " px)");
     if (auto b = Numbers(Attribute(tag, "data-border")); !b.empty()) {
         if (b.size() != 4) throw AssetError(path, "data-border needs four numbers: left bottom right top");
         info.border = {b[0], b[1], b[2], b[3]};

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/HexColor.h"
+#include "engine/resources/JsonText.h"
 #include "engine/resources/PrefabError.h"
 
 namespace engine {
@@ -76,6 +77,7 @@ bool JsonView::Get(std::string_view key, int& out) {
     const auto* j = Field(key);
     if (!j) return false;
     if (j->is_number_integer()) {
+        if (!FitsInt(*j)) Fail(key, "out of range for a whole number: " + j->dump());
         out = j->get<int>();
         return true;
     }
@@ -101,6 +103,7 @@ bool JsonView::Get(std::string_view key, double& out) {
 bool JsonView::Get(std::string_view key, float& out) {
     double d = 0.0;
     if (!Get(key, d)) return false;
+    if (!FitsFloat(d)) Fail(key, "out of range for a number: " + Raw(key)->dump());
     out = static_cast<float>(d);
     return true;
 }
@@ -126,6 +129,8 @@ std::vector<float> Numbers(const JsonView& v, std::string_view key, const nlohma
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number())
             v.Fail(key, "element " + std::to_string(i) + ": expected a number, found " + KindName(j[i]));
+        if (!FitsFloat(j[i].get<double>()))
+            v.Fail(key, "element " + std::to_string(i) + ": out of range for a number: " + j[i].dump());
         out.push_back(j[i].get<float>());
     }
     return out;
@@ -180,6 +185,8 @@ bool JsonView::Get(std::string_view key, std::vector<int>& out) {
     for (size_t i = 0; i < j->size(); ++i) {
         if (!(*j)[i].is_number_integer())
             Fail(key, "element " + std::to_string(i) + ": expected a whole number, found " + KindName((*j)[i]));
+        if (!FitsInt((*j)[i]))
+            Fail(key, "element " + std::to_string(i) + ": out of range for a whole number: " + (*j)[i].dump());
         out.push_back((*j)[i].get<int>());
     }
     return true;

@@ -5,7 +5,9 @@ namespace engine {
 namespace {
 std::string Compose(const std::string& file, const std::string& pointer, const std::string& message, int line,
                     int column) {
-    if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+    if (line > 0)
+        return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+               (pointer.empty() ? "" : pointer + ": ") + message;
     return file + ": " + (pointer.empty() ? std::string("(document)") : pointer) + ": " + message;
 }
 }  // namespace

@@ -8,7 +8,9 @@ namespace engine {
 
 class PrefabError : public std::runtime_error {
 public:
-    // what(): "<file>:<line>:<column>: <message>" for syntax errors, "<file>: <pointer>: <message>" otherwise.
+    // what(): "<file>:<line>:<column>: <message>" for syntax errors, "<file>: <pointer>: <message>"
+    // otherwise, and "<file>:<line>:<column>: <pointer>: <message>" for a value the reader refused
+    // (a number too large for a double).
     PrefabError(std::string file, std::string pointer, std::string message, int line = 0, int column = 0);
 
     const std::string& file() const { return file_; }

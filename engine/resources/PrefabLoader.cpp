@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/JsonText.h"
 #include "engine/resources/PrefabError.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
@@ -16,6 +17,10 @@ namespace engine {
 using json = nlohmann::json;
 
 namespace {
+
+// Identical siblings one child may stand for: far more than any screen needs, few enough that a
+// typing slip ("repeat": 200000000) fails at once instead of building for minutes.
+constexpr int kMaxRepeat = 1000;
 
 std::string Escape(std::string_view key) {
     std::string out;
@@ -81,16 +86,12 @@ struct PrefabLoader::Impl {
         self.files_.push_back(d->file);
         json parsed;
         try {
-            parsed = json::parse(d->text);
-        } catch (const json::parse_error& e) {
-            const auto [line, column] = LineColumn(d->text, TokenStart(d->text, e.byte > 0 ? e.byte - 1 : 0));
-            // nlohmann's text reads "[json.exception...] parse error at line L, column C: <detail>".
-            std::string detail = e.what();
-            const auto at = detail.find("parse error");
-            const auto colon = at == std::string::npos ? std::string::npos : detail.find(": ", at);
-            if (colon != std::string::npos) detail = detail.substr(colon + 2);
-            if (!detail.starts_with("syntax error")) detail = "syntax error: " + detail;
-            throw PrefabError(d->file, "", detail, line, column);
+            parsed = ParseJsonText(d->text);
+        } catch (const JsonTextError& e) {
+            const auto [line, column] = LineColumn(d->text, TokenStart(d->text, e.byte() > 0 ? e.byte() - 1 : 0));
+            if (!e.detail().starts_with("syntax error"))  // a value out of range: say which
+                throw PrefabError(d->file, e.pointer(), e.detail(), line, column);
+            throw PrefabError(d->file, "", e.detail(), line, column);
         }
         if (!parsed.is_object()) throw PrefabError(d->file, "", "a prefab is a JSON object (one node)");
         return docs.emplace(path, std::make_pair(d->file, std::move(parsed))).first->second;
@@ -182,8 +183,9 @@ struct PrefabLoader::Impl {
                 value = Layers::NameToLayer(layer->get<std::string>());
                 if (value < 0) view.Fail("layer", "unknown layer \"" + layer->get<std::string>() + "\"");
             } else if (layer->is_number_integer()) {
+                if (!FitsInt(*layer) || layer->get<int>() < 0 || layer->get<int>() > 31)
+                    view.Fail("layer", "a layer number is 0..31");
                 value = layer->get<int>();
-                if (value < 0 || value > 31) view.Fail("layer", "a layer number is 0..31");
             } else {
                 view.Fail("layer", "expected a layer name or number");
             }
@@ -198,6 +200,7 @@ struct PrefabLoader::Impl {
         }
         if (const json* scale = view.Raw("scale")) {
             if (scale->is_number()) {
+                if (!FitsFloat(scale->get<double>())) view.Fail("scale", "out of range: " + scale->dump());
                 n.SetLocalScale(glm::vec3(scale->get<float>()));
             } else {
                 view.Get("scale", v3);
@@ -218,8 +221,11 @@ struct PrefabLoader::Impl {
                 bool repeated = false;
                 if (child.is_object() && child.contains("repeat")) {
                     const json& r = child["repeat"];
-                    if (!r.is_number_integer() || r.get<int>() < 0)
+                    if (!r.is_number_integer() || (!r.is_number_unsigned() && r.get<json::number_integer_t>() < 0))
                         throw PrefabError(view.file(), where + "/repeat", "expected a count of 0 or more");
+                    if (!FitsInt(r) || r.get<int>() > kMaxRepeat)
+                        throw PrefabError(view.file(), where + "/repeat",
+                                          "at most " + std::to_string(kMaxRepeat) + " copies, found " + r.dump());
                     count = r.get<int>();
                     repeated = true;
                 }

@@ -97,7 +97,10 @@ TEST(MixerJson, FaultsNameTheFileAndTheJsonLocation) {
         {R"({"groups":[{"name":"A","volume":"loud"}]})", "Mix.json: /groups/0/volume"},
         {R"({"groups":[{"name":"A"}],"exposed":[{"name":"V","group":"B"}]})", "Mix.json: /exposed/0/group"},
         {R"({"groups":[{"name":"A"}],"exposed":[{"group":"A"}]})", "Mix.json: /exposed/0"},
-        {R"({"groups": [)", "Mix.json: byte"},
+        {R"({"groups": [)", "Mix.json: line 1, column 13"},
+        // numbers too large for a double or for the decibels of a group
+        {R"({"groups":[{"name":"A","volume":1e400}]})", "Mix.json: line 1, column 33 (/groups/0/volume): number overflow"},
+        {R"({"groups":[{"name":"A","volume":-1e300}]})", "Mix.json: /groups/0/volume: out of range"},
         {R"([1,2])", "Mix.json: /"},
     };
     for (auto c : cases) {

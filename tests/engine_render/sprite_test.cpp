@@ -104,6 +104,10 @@ TEST_F(SpriteTest, BadContentFailsAtLoadNamingTheFile) {
         {"bad/nosize", "nosize.svg"},
         {"bad/outside", "outside.sheet.json"},
         {"bad/broken", "broken.png"},
+        // sizes that would ask for terabytes, or reach an int conversion as NaN
+        {"bad/gigantic", "gigantic.svg: SVG size 100000000.000000 x 100000000.000000 is out of range"},
+        {"bad/nansize", "nansize.svg: SVG has no size"},
+        {"bad/sliver", "sliver.svg: SVG size 0.001000 x 8000.000000 is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -207,6 +207,9 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndWhereInIt) {
         {"Bad/OverrideTemplate", "Bad/OverrideTemplate.json", "/overrides/icon/template", "unknown field \"template\""},
         {"Bad/CycleA", "Bad/CycleB.json", "/children/0/children/0/template",
          "template cycle: Bad/CycleA -> Bad/CycleB -> Bad/CycleA"},
+        {"Bad/IntTooBig", "Bad/IntTooBig.json", "/children/0/components/0/hp", "out of range for a whole number"},
+        {"Bad/FloatTooBig", "Bad/FloatTooBig.json", "/children/0/position", "out of range for a number"},
+        {"Bad/RepeatHuge", "Bad/RepeatHuge.json", "/children/0/repeat", "at most 1000 copies"},
     };
     for (const Case& c : cases) {
         const PrefabError e = LoadError(c.prefab);
@@ -215,6 +218,15 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndWhereInIt) {
         EXPECT_NE(e.message().find(c.message), std::string::npos) << c.prefab << ": " << e.message();
         EXPECT_NE(std::string(e.what()).find(std::string(c.file) + ": " + c.pointer), std::string::npos) << e.what();
     }
+}
+
+TEST_F(ResourcesTest, NumberTooLargeForADoubleNamesItsLineColumnAndPointer) {
+    const PrefabError e = LoadError("Bad/NumberOverflow");
+    EXPECT_EQ(e.pointer(), "/children/0/scale");
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_NE(std::string(e.what()).find("Bad/NumberOverflow.json:2:26: /children/0/scale: number overflow parsing '1e400'"),
+              std::string::npos)
+        << e.what();
 }
 
 TEST_F(ResourcesTest, SyntaxErrorsGiveLineAndColumnAndNothingIsCached) {
