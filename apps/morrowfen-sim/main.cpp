@@ -21,10 +21,14 @@
 #include "battle/BattleSimulator.h"
 #include "core/StaticVariable.h"
 #include "data/GameDataMgr.h"
+#include "engine/core/CliNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace {
+
+constexpr int kMaxBattles = 100000;  // each outcome is kept until the report (a few KB each)
+constexpr int kMaxStress = 1000;
 
 using Morrowfen::sim::BattleOutcome;
 using Morrowfen::sim::TeamSlot;
@@ -91,15 +95,17 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     double maxSeconds = 1800.0;
     std::string teamText = "BoxingChicken:0,CaveMan2:0,BigFoot:0";  // the first-run team
-    app.add_option("--level", level, "Campaign level index (0 = the first level)")->check(CLI::NonNegativeNumber);
+    // Every number is bounded: a run that asks for more than a machine holds fails at once with a
+    // message instead of aborting or running for ever.
+    app.add_option("--level", level, "Campaign level index (0 = the first level)")->check(engine::WholeNumber(0, 1000000));
     app.add_option("--team", teamText, "The player's team: ID:LEVEL,... (stored levels, 0 = level 1)");
-    app.add_option("--battles", battles, "Battles to play")->check(CLI::PositiveNumber);
+    app.add_option("--battles", battles, "Battles to play")->check(engine::WholeNumber(1, kMaxBattles));
     app.add_option("--seed", seed, "Seed of the run: the same seed gives the same report");
-    app.add_option("--jobs", jobs, "Worker processes")->check(CLI::Range(1, 64));
+    app.add_option("--jobs", jobs, "Worker processes")->check(engine::WholeNumber(1, 64));
     app.add_option("--stress", stress, "Characters put on the lane at the start of each battle")
-        ->check(CLI::NonNegativeNumber);
+        ->check(engine::WholeNumber(0, kMaxStress));
     app.add_option("--max-seconds", maxSeconds, "Game seconds after which a battle counts as a timeout")
-        ->check(CLI::PositiveNumber);
+        ->check(engine::FiniteNumber(1.0 / 60.0, 86400.0));
     CLI11_PARSE(app, argc, argv);
 
     // Only problems reach the console: the battle's diagnostics would drown the report.

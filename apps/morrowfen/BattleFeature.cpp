@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "ui/battle/AutoplayBattle.h"
+#include "engine/core/CliNumbers.h"
 #include "engine/core/Log.h"
 #include "ui/battle/UIEnterBattle.h"
 
@@ -22,7 +23,7 @@ AppFeature BattleFeature() {
     AppFeature f;
     f.addOptions = [s](CLI::App& app, AppContext&) {
         auto* battle = app.add_option("--battle", s->level, "Open campaign level L (0 is level 1 on screen)")
-                           ->check(CLI::NonNegativeNumber);
+                           ->check(engine::WholeNumber(0, 1000000));
         app.add_flag("--autoplay", s->autoplay, "The bot plays the player's side")->needs(battle);
     };
     f.afterFrame = [s](AppContext& ctx) {

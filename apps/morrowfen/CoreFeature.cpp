@@ -4,6 +4,7 @@
 #include <random>
 
 #include "AppContext.h"
+#include "engine/core/CliNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -16,9 +17,7 @@ AppFeature CoreFeature() {
         app.add_flag("--headless", ctx.options.headless,
                      "No window and no sound: a virtual clock stepped by 1/60 s per frame, as fast as possible");
         app.add_option("--frames", ctx.options.frames, "Stop after this many frames (0: run until quit)")
-            ->check(CLI::Validator(
-                [](const std::string& v) { return v.find('-') == std::string::npos ? "" : "must be 0 or more"; },
-                "N >= 0"));
+            ->check(engine::WholeNumber(0, 1000000000));
         app.add_option("--seed", ctx.options.seed, "Seed of the random source (default: a fresh one, printed)")
             ->each([&ctx](const std::string&) { ctx.options.seedGiven = true; });
     };
