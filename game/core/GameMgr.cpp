@@ -72,7 +72,8 @@ engine::Routine ieCountDownSteps(float interval, float deltatime, std::function<
     if (callbackDone) callbackDone();
 }
 
-// Every component type the game's templates name, before any manager loads one.
+}  // namespace
+
 void RegisterPrefabTypes() {
     engine::RegisterAnimComponents();
     engine::RegisterPhysicsComponents();
@@ -84,8 +85,6 @@ void RegisterPrefabTypes() {
     Morrowfen::battle::RegisterBattleComponents();
     RegisterScreenComponents();
 }
-
-}  // namespace
 
 GameMgr* GameMgr::Create(const GameMgrSetup& setup) {
     engine::Node* node = engine::Node::Create("GameMgr");

@@ -44,6 +44,10 @@ class UIMgr;
 // What the root is built with: the scene's camera, the network test and where the data tables come
 // from. Empty members fall back to the scene's main camera (one at the home pose is made when the
 // scene has none), the desktop network test and the shipped tables.
+// Registers every component type the game's templates name (once; later calls do nothing new).
+// The root calls it before any manager loads a template; tools that build templates call it too.
+void RegisterPrefabTypes();
+
 struct GameMgrSetup {
     engine::Camera* mainCamera = nullptr;
     engine::IReachability* reachability = nullptr;

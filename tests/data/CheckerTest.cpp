@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "core/AssetCheck.h"
 #include "data/DataChecker.h"
 #include "data/GameDataMgr.h"
 #include "engine/platform/SettingsStore.h"
@@ -102,9 +103,40 @@ TEST_F(Checker, CommandLineExitsZeroWithASummaryOrListsProblems) {
     int status = 0;
     std::string out = RunCommand(tool.string() + " check --assets " + MORROWFEN_ASSETS_DIR, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "morrowfen-data: ok: 16 characters, 62 skills, 10 fixed levels, 401 campaign levels, 83 reward "
-                   "lists, 18 packs\n");
+    EXPECT_EQ(out.rfind("morrowfen-data: ok: 16 characters, 62 skills, 10 fixed levels, 401 campaign levels, 83 reward "
+                        "lists, 18 packs; ",
+                        0),
+              0u)
+        << out;
+    EXPECT_NE(out.find(" prefabs, "), std::string::npos) << out;
     out = RunCommand(tool.string() + " check --assets " + (std::filesystem::path(TEST_FIXTURES_DIR) / "broken").string(), status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("\ncommon.csv:3:2: column 'baseHealth'"), std::string::npos) << out;
+}
+
+// The content beside the tables: each fault is reported by its file and the place in it, and one
+// broken template is reported for the prefab that uses it as well.
+TEST(AssetCheck, EveryPrefabAnimationSpriteAndMixerIsLoadedAndItsFaultsNamed) {
+    const auto result = TalvexFramework::CheckAssets(std::filesystem::path(TEST_FIXTURES_DIR) / "content", nullptr);
+    const char* expected[] = {
+        "prefabs/Bad/Overflow.json:1:38: /children/0/scale: number overflow parsing '1e400'",
+        "prefabs/Bad/MissingSprite.json: /children/0/components/0/sprite: sprites/no/such/picture",
+        "prefabs/UsesBadTemplate.json: ",  // the template's fault again, for the prefab using it
+        "anim/controller.json: /states/0/speed: expected a number",
+        "anim/clip.json: line 1, column 12 (/length): number overflow",
+        "sprites/huge.svg: SVG size 100000.000000 x 10.000000 is out of range",
+        "audio/Mix.json: line 1, column 37 (/groups/0/volume): number overflow",
+    };
+    for (const char* e : expected) {
+        const bool found = std::any_of(result.problems.begin(), result.problems.end(),
+                                       [&](const std::string& p) { return p.find(e) != std::string::npos; });
+        EXPECT_TRUE(found) << e;
+    }
+    EXPECT_EQ(result.problems.size(), std::size(expected));
+    if (result.problems.size() != std::size(expected))
+        for (const auto& p : result.problems) ADD_FAILURE() << p;
+    EXPECT_EQ(result.summary.prefabs, 4);
+    EXPECT_EQ(result.summary.animations, 2);
+    EXPECT_EQ(result.summary.sprites, 2);
+    EXPECT_EQ(result.summary.mixers, 1);
 }
