@@ -4,12 +4,14 @@ TYPE    ?= Release
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test bench asan-test clean
+.PHONY: all bootstrap configure build run test bench asan-test clang-test clang-asan-test fuzz crash-test clean
 
 all: build
 
+# GROUPS=clang adds the packages of the Clang, sanitizer and fuzzing targets.
+GROUPS ?=
 bootstrap:
-	@bash scripts/bootstrap
+	@bash scripts/bootstrap $(GROUPS)
 
 configure: bootstrap
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS) >/dev/null
@@ -34,9 +36,29 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# The stress battle under AddressSanitizer, in a build of its own.
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its own.
 asan-test:
-	@$(MAKE) test BUILD=build-asan TYPE=RelWithDebInfo CMAKE_FLAGS="-DMORROWFEN_ASAN=ON"
+	@$(MAKE) test BUILD=build-asan TYPE=RelWithDebInfo CMAKE_FLAGS="-DMORROWFEN_SANITIZE=ON $(CMAKE_FLAGS)"
+
+CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+
+# The test suite built with Clang, and with Clang under both sanitizers.
+clang-test:
+	@$(MAKE) test GROUPS=clang BUILD=build-clang CMAKE_FLAGS="$(CLANG_FLAGS) $(CMAKE_FLAGS)"
+clang-asan-test:
+	@$(MAKE) test GROUPS=clang BUILD=build-clang-asan TYPE=RelWithDebInfo \
+		CMAKE_FLAGS="$(CLANG_FLAGS) -DMORROWFEN_SANITIZE=ON $(CMAKE_FLAGS)"
+
+# Every libFuzzer target of fuzz/ for FUZZ_SECONDS each (Clang), then a summary of runs and findings.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@$(MAKE) build GROUPS=clang BUILD=build-fuzz TYPE=RelWithDebInfo CMAKE_FLAGS="$(CLANG_FLAGS) -DMORROWFEN_FUZZ=ON"
+	@bash fuzz/run-all build-fuzz $(FUZZ_SECONDS)
+
+# The kill -9 crash test with many runs (the ctest in `make test` runs a few): CRASH_RUNS=1000.
+CRASH_RUNS ?= 1000
+crash-test: build
+	@MORROWFEN_CRASH_RUNS=$(CRASH_RUNS) $(BUILD)/tests/test_crash --gtest_brief=1
 
 clean:
 	rm -rf $(BUILD)

@@ -28,7 +28,8 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
 
 Component* ComponentRegistry::FindOn(const Node& node, const Entry& entry) {
     for (const auto& c : node.components())
-        if (!c->isDestroyed() && std::type_index(typeid(*c)) == entry.type) return c.get();
+        if (const Component& component = *c; !component.isDestroyed() && std::type_index(typeid(component)) == entry.type)
+            return c.get();
     return nullptr;
 }
 

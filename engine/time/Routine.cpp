@@ -25,7 +25,16 @@ thread_local FreeFrame* t_free[kClasses] = {};
 thread_local char* t_bump = nullptr;
 thread_local size_t t_left = 0;
 
+// Under AddressSanitizer every frame goes to the system allocator, so a use after free of a frame
+// is caught. GCC says so with __SANITIZE_ADDRESS__, Clang with __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define FRAMES_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FRAMES_UNDER_ASAN 1
+#endif
+#endif
+#if defined(FRAMES_UNDER_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

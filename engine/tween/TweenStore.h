@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -65,6 +66,36 @@ struct Cold {
     float lastStart = 0.f;
 };
 
+// Owns a slot's cold part. A plain pointer keeps Slot standard-layout under every standard library
+// (libstdc++'s unique_ptr is not, under Clang), which the offsetof reads of the update rely on.
+class ColdPtr {
+public:
+    ColdPtr() = default;
+    ColdPtr(ColdPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    ColdPtr& operator=(ColdPtr&& o) noexcept {
+        if (this != &o) {
+            delete p_;
+            p_ = std::exchange(o.p_, nullptr);
+        }
+        return *this;
+    }
+    ColdPtr& operator=(std::unique_ptr<Cold> u) noexcept {
+        delete p_;
+        p_ = u.release();
+        return *this;
+    }
+    ~ColdPtr() { delete p_; }
+    // Hands the cold part over (to be freed outside the slot array).
+    operator std::unique_ptr<Cold>() && { return std::unique_ptr<Cold>(std::exchange(p_, nullptr)); }
+    explicit operator bool() const { return p_ != nullptr; }
+    Cold* get() const { return p_; }
+    Cold& operator*() const { return *p_; }
+    Cold* operator->() const { return p_; }
+
+private:
+    Cold* p_ = nullptr;
+};
+
 // One tween. The first cache line holds all the update reads of the most common tween (a plain local
 // move: default ease, scaled time, no callbacks), loop ends included, but its node's position.
 struct alignas(64) Slot {
@@ -105,7 +136,7 @@ struct alignas(64) Slot {
     glm::vec4 from{0.f}, to{0.f};
     const void* target = nullptr;
     uint64_t bornFrame = 0;
-    std::unique_ptr<Cold> cold;
+    ColdPtr cold;
     Cold& C() {
         if (!cold) cold = std::make_unique<Cold>();
         hasCold = true;

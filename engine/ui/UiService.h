@@ -53,7 +53,6 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<GridLayoutGroup*> grids_;
     std::vector<ContentSizeFitter*> fitters_;
-    uint64_t order_ = 0;
 };
 
 }  // namespace engine

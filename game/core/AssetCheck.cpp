@@ -121,10 +121,10 @@ AssetCheckResult CheckAssets(const fs::path& assetsRoot, const GameDataMgr* data
             Try(r.pictureWarnings, "dataCharacter.csv: " + std::string(EnumName(c.Id)) + ": spritePath",
                 [&] { LoadPicture(c.spritePath); });
         }
-        for (const auto& [type, s] : data->dictSkillData) {
+        for (const auto& entry : data->dictSkillData) {
             ++r.summary.pictures;
-            Try(r.pictureWarnings, "skillData.csv: " + std::string(EnumName(type)) + ": spritePath",
-                [&] { LoadPicture(s.spritePath); });
+            Try(r.pictureWarnings, "skillData.csv: " + std::string(EnumName(entry.first)) + ": spritePath",
+                [&] { LoadPicture(entry.second.spritePath); });
         }
     }
     engine::Resources::ResetRoots();

@@ -46,6 +46,13 @@ struct CsvTable {
     }
 };
 
+// How a table is mapped: strictly (the checker), every header must bind to a field and every
+// field have a column. (Outside the class: a default argument `Options{}` inside it would need
+// the member initializers before the class is complete.)
+struct CsvOptions {
+    bool strict = false;
+};
+
 class CSVSerializer {
 public:
     // The rows of a CSV text. Outside quotes a line break ends a row (blank lines give none, and an
@@ -57,9 +64,7 @@ public:
 
     // How strictly the header is checked: the game binds what it finds; the data checker also
     // reports columns that bind no field, fields without a column and cells past the header.
-    struct Options {
-        bool strict = false;
-    };
+    using Options = CsvOptions;
 
     // Maps `text` onto records of T (row 0 is the header). Problems go to `problems` with `file`
     // as their file name; a row with a faulty cell still yields its record, with that field at its

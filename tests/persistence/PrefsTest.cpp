@@ -192,9 +192,10 @@ TEST(DataTeamSave, JsonHasSixSlotsNoSpacesAndRejectsWhatIsNoTeam) {
     EXPECT_EQ(json.rfind("{\"slots\":[{\"charID\":13,\"level\":2},{\"charID\":0,\"level\":0},", 0), 0u);
     EXPECT_EQ(json.find(' '), std::string::npos);
     EXPECT_EQ(DataTeamSave::FromJson(json), team);
+    const std::string negativeLevel =
+        "{\"slots\":[{\"charID\":1,\"level\":-1},{\"charID\":0,\"level\":0},{\"charID\":0,\"level\":0},"
+        "{\"charID\":0,\"level\":0},{\"charID\":0,\"level\":0},{\"charID\":0,\"level\":0}]}";
     const char* bad[] = {"", "not json", "{\"slots\":[]}", "[1,2]",
-                         "{\"slots\":[{\"charID\":99,\"level\":1},{},{},{},{},{}]}",
-                         "{\"slots\":[{\"charID\":1,\"level\":-1},{\"charID\":0,\"level\":0},{\"charID\":0,\"level\":0},"
-                         "{\"charID\":0,\"level\":0},{\"charID\":0,\"level\":0},{\"charID\":0,\"level\":0}]}"};
+                         "{\"slots\":[{\"charID\":99,\"level\":1},{},{},{},{},{}]}", negativeLevel.c_str()};
     for (const char* b : bad) EXPECT_FALSE(DataTeamSave::FromJson(b)) << b;
 }
