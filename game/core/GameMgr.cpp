@@ -292,7 +292,12 @@ void GameMgr::SetGameConfig() {
 
 void GameMgr::CommitSettings() {
     auto& store = engine::SettingsStore::Default();
-    if (store.HasPendingWrites()) store.Commit();
+    if (!store.HasPendingWrites()) return;
+    const bool alreadyTold = !store.SaveProblem().empty();
+    if (store.Commit() || alreadyTold) return;
+    // Saving has just stopped working (a full disk): the player hears of it once; the writes stay
+    // pending and every frame tries again.
+    if (instance && instance->popupMgr) instance->popupMgr->ShowPopupText(store.SaveProblem(), CanvasType::CanvasPopupGeneral);
 }
 
 void GameMgr::OnApplicationPause(bool paused) {

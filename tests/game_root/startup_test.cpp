@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "../persistence/FaultyVfs.h"
 #include "QuietLog.h"
 #include "core/GameConfig.h"
 #include "core/GameEvents.h"
@@ -25,12 +26,15 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "persistence/PrefsMgr.h"
 #include "services/AdsMgr.h"
 #include "services/IAPMgr.h"
 #include "services/RemoteConfigMgr.h"
+#include "ui/framework/PopupMgr.h"
+#include "ui/framework/PopupText.h"
 #include "services/ServerMgr.h"
 #include "audio/AudioMgr.h"
 #include "assets/MaterialMgr.h"
@@ -366,6 +370,40 @@ TEST(ProfileCommitTest, WritesReachTheDiskAtTheEndOfTheFrameAndOnPause) {
         engine::SettingsStore reopened(dir / "profile.db");
         EXPECT_EQ(reopened.GetInt("gem"), 8);
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ProfileCommitTest, ASaveThatFailsDuringPlayIsToldOnceAndTheWritesWaitForRoom) {
+    const auto dir = std::filesystem::temp_directory_path() / ("morrowfen_root_full_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    FaultyVfs vfs;
+    {
+        engine::SettingsStore store(dir / "profile.db");
+        GameHarness game(WithStore(&store));
+        game.StepSeconds(GameConfig::DelayEnterGame + 0.1);
+        auto messages = [&] {
+            int shown = 0;
+            engine::Node* layer = game.root().popupMgr->trCanvasPopupGeneral;
+            for (size_t i = 0; i < layer->childCount(); ++i)
+                if (auto* t = layer->GetChild(i)->GetComponent<PopupText>(); t && t->node()->activeSelf()) {
+                    EXPECT_NE(t->txt_content->text().find("disk is full"), std::string::npos) << t->txt_content->text();
+                    ++shown;
+                }
+            return shown;
+        };
+        vfs.SetDiskFull(true);
+        for (int frame = 0; frame < 30; ++frame) {
+            PrefsMgr::SetGold(100 + frame);
+            game.Step();
+        }
+        EXPECT_EQ(messages(), 1);  // once, not once a frame
+        EXPECT_TRUE(store.HasPendingWrites());
+        vfs.SetDiskFull(false);
+        game.Step();
+        EXPECT_FALSE(store.HasPendingWrites());
+    }
+    engine::SettingsStore reopened(dir / "profile.db");
+    EXPECT_EQ(reopened.GetInt("gold"), 129);
     std::filesystem::remove_all(dir);
 }
 
