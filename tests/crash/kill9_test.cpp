@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "../persistence/IntegrityOf.h"
 #include "../persistence/TempDir.h"
 #include "core/GameConfig.h"
 #include "engine/core/Log.h"
@@ -28,20 +29,6 @@ namespace {
 long Setting(const char* name, long fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
-}
-
-std::string IntegrityOf(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return result;
 }
 
 // What frame `f` of the play-through has written by its end: every value follows from f, so a
