@@ -29,10 +29,7 @@ AppFeature ProfileFeature() {
     };
     f.atExit = [store](AppContext& ctx) {
         if (!*store) return;
-        if (!(*store)->Close()) {
-            engine::LogError("your latest progress could not be saved: " + (*store)->SaveProblem());
-            if (ctx.exitCode == 0) ctx.exitCode = 1;
-        }
+        if (!(*store)->Close() && ctx.exitCode == 0) ctx.exitCode = 1;  // the store said what was lost
         engine::SettingsStore::SetDefault(nullptr);
         store->reset();
     };

@@ -42,8 +42,7 @@ public:
         Close();
         const int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
-            code_ = rc;
-            error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            Fail(rc, db_ ? sqlite3_errmsg(db_) : "out of memory");
             Close();
             return false;
         }
@@ -59,8 +58,7 @@ public:
     bool Exec(const char* sql) {
         char* msg = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            code_ = sqlite3_errcode(db_);
-            error_ = msg ? msg : sqlite3_errmsg(db_);
+            Fail(sqlite3_extended_errcode(db_), msg ? msg : sqlite3_errmsg(db_));
             sqlite3_free(msg);
             return false;
         }
@@ -70,8 +68,7 @@ public:
     bool QueryText(const char* sql, std::string& out) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
-            code_ = sqlite3_errcode(db_);
-            error_ = sqlite3_errmsg(db_);
+            Fail(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
             return false;
         }
         const int rc = sqlite3_step(st);
@@ -80,22 +77,31 @@ public:
             const unsigned char* t = sqlite3_column_text(st, 0);
             out = t ? reinterpret_cast<const char*>(t) : "";
         } else if (!ok) {
-            code_ = sqlite3_errcode(db_);
-            error_ = sqlite3_errmsg(db_);
+            Fail(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
         }
         sqlite3_finalize(st);
         return ok;
     }
     const std::string& Error() const { return error_; }
-    int Code() const { return code_ & 0xff; }  // the primary result code of the last failure
+    // The primary result code of the last failure. An I/O error whose cause the system names
+    // (no space left, a read-only file system) is reported as that cause.
+    int Code() const {
+        if ((code_ & 0xff) == SQLITE_IOERR || (code_ & 0xff) == SQLITE_CANTOPEN) {
+            if (errno_ == ENOSPC || errno_ == EDQUOT) return SQLITE_FULL;
+            if (errno_ == EROFS || errno_ == EACCES || errno_ == EPERM) return SQLITE_READONLY;
+        }
+        return code_ & 0xff;
+    }
     void Fail(int code, std::string why) {
         code_ = code;
+        errno_ = db_ ? sqlite3_system_errno(db_) : 0;
         error_ = std::move(why);
     }
 
 private:
     sqlite3* db_ = nullptr;
     int code_ = SQLITE_OK;
+    int errno_ = 0;
     std::string error_;
 };
 
@@ -328,12 +334,11 @@ struct SettingsStore::Impl {
         return {};
     }
 
+    // The caller tells the player (the sentence names the file and the cause); nothing is logged
+    // here, so the player reads it once.
     [[noreturn]] void Refuse(StoreUnavailable::Reason reason, const std::string& why) {
         Finalize();
-        const std::string sentence = Sentence(reason, path, why);
-        const bool said = why.empty() || sentence.find(why) != std::string::npos;
-        LogError("settings: " + sentence + (said ? "" : " [" + why + "]"));
-        throw StoreUnavailable(reason, sentence);
+        throw StoreUnavailable(reason, Sentence(reason, path, why));
     }
     [[noreturn]] void Refuse(const Check& c) { Refuse(c.reason, c.why); }
 
@@ -341,7 +346,7 @@ struct SettingsStore::Impl {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM prefs", -1, &st, nullptr) !=
             SQLITE_OK) {
-            db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+            db.Fail(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()));
             why = db.Error();
             return false;
         }
@@ -362,7 +367,7 @@ struct SettingsStore::Impl {
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) {
-            db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+            db.Fail(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()));
             why = db.Error();
             return false;
         }
@@ -374,7 +379,7 @@ struct SettingsStore::Impl {
             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
         if (sqlite3_prepare_v2(db.get(), sql, -1, &upsert, nullptr) != SQLITE_OK) {
-            db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+            db.Fail(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()));
             why = db.Error();
             return false;
         }
@@ -392,7 +397,7 @@ struct SettingsStore::Impl {
             sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
         const bool ok = sqlite3_step(upsert) == SQLITE_DONE;
-        if (!ok) db.Fail(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+        if (!ok) db.Fail(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()));
         sqlite3_reset(upsert);
         return ok;
     }
@@ -420,16 +425,19 @@ struct SettingsStore::Impl {
             return true;
         }
         if (!db.Exec("BEGIN IMMEDIATE")) return CommitFailed("cannot start a commit");
+        // A failed statement may have rolled the transaction back already; the rollback's own
+        // answer is not the failure to report.
+        auto rollback = [this] { sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr); };
         for (const auto& [k, v] : pending) {
             if (!WriteOne(k, v)) {
                 CommitFailed("cannot write '" + k + "'");
-                db.Exec("ROLLBACK");
+                rollback();
                 return false;
             }
         }
         if (!db.Exec("COMMIT")) {
             CommitFailed("commit failed");
-            db.Exec("ROLLBACK");
+            rollback();
             return false;
         }
         pending.clear();
@@ -573,8 +581,8 @@ bool SettingsStore::Close() {
     const bool saved = impl_->Commit();
     if (saved) impl_->RefreshBackup();
     else
-        LogError("settings: " + std::to_string(impl_->pending.size()) + " changes could not be saved to " +
-                 impl_->path.string() + ": " + impl_->db.Error());
+        LogError("Your latest progress could not be saved to " + impl_->path.string() + " (" + impl_->db.Error() +
+                 "): " + std::to_string(impl_->pending.size()) + " changes are lost.");
     impl_->Finalize();
     return saved;
 }
