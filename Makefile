@@ -49,11 +49,13 @@ clang-asan-test:
 	@$(MAKE) test GROUPS=clang BUILD=build-clang-asan TYPE=RelWithDebInfo \
 		CMAKE_FLAGS="$(CLANG_FLAGS) -DMORROWFEN_SANITIZE=ON $(CMAKE_FLAGS)"
 
-# Every libFuzzer target of fuzz/ for FUZZ_SECONDS each (Clang), then a summary of runs and findings.
+# Every libFuzzer target of fuzz/ (or FUZZ_TARGETS="csv prefab ...") for FUZZ_SECONDS each (Clang),
+# then a summary of runs and findings.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 fuzz:
 	@$(MAKE) build GROUPS=clang BUILD=build-fuzz TYPE=RelWithDebInfo CMAKE_FLAGS="$(CLANG_FLAGS) -DMORROWFEN_FUZZ=ON"
-	@bash fuzz/run-all build-fuzz $(FUZZ_SECONDS)
+	@bash fuzz/run-all build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The kill -9 crash test with many runs (the ctest in `make test` runs a few): CRASH_RUNS=1000.
 CRASH_RUNS ?= 1000

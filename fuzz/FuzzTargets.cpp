@@ -69,7 +69,8 @@ void RewardLists(const uint8_t* data, size_t size) {
 void Prefab(const uint8_t* data, size_t size) {
     Quiet();
     static engine::VirtualClock clock;
-    static engine::World world(&clock);
+    static engine::World world(&clock);  // nodes are made in the current world
+    (void)world;
     static const bool types = [] {
         TalvexFramework::RegisterPrefabTypes();
         return true;
@@ -81,7 +82,7 @@ void Prefab(const uint8_t* data, size_t size) {
         if (path == "Fuzz/Root" || path == "Fuzz/Self") return engine::PrefabLoader::Document{"fuzz.json", text};
         return std::nullopt;
     });
-    Rejecting([&] { world.DestroyImmediate(loader.Build("Fuzz/Root").release()); });
+    Rejecting([&] { loader.Build("Fuzz/Root"); });  // the detached tree is freed with its owner
 }
 
 void Animation(const uint8_t* data, size_t size) {
