@@ -397,8 +397,10 @@ struct SettingsStore::Impl {
             sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
         const bool ok = sqlite3_step(upsert) == SQLITE_DONE;
-        if (!ok) db.Fail(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()));
-        sqlite3_reset(upsert);
+        if (!ok) {
+            db.Fail(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()));
+            sqlite3_reset(upsert);  // let go of the failed write before the rollback
+        }
         return ok;
     }
 
