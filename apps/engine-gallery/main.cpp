@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/CliNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/render/GameHost.h"
 #include "engine/render/HostCli.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     CLI::App app{"The engine's widget gallery"};
     engine::AddHostOptions(app, options);
-    app.add_option("--frames", frames, "Stop after this many frames (0: until the window closes)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames, "Stop after this many frames (0: until the window closes)")->check(engine::WholeNumber(0, 1000000000));
     CLI11_PARSE(app, argc, argv);
     if (options.headless && frames == 0) frames = 60;
     try {

@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "core/GameMgr.h"
 #include "core/ServerConfig.h"
+#include "engine/core/CliNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "services/AdsMgr.h"
@@ -29,7 +30,7 @@ AppFeature ServicesFeature() {
         app.add_option("--ads-show", s->adsShow, "Show one advert once loaded: interstitial or rewarded")
             ->check(CLI::IsMember({"interstitial", "rewarded"}));
         app.add_option("--ads-show-at", s->adsShowAt, "Game seconds after the start before --ads-show asks")
-            ->check(CLI::NonNegativeNumber);
+            ->check(engine::FiniteNumber(0.0, 86400.0));
     };
     f.beforeWorld = [s](AppContext&) {
         if (!s->configHost.empty()) TalvexFramework::ServerConfig::SetConfigHost(s->configHost);
