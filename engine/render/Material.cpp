@@ -8,6 +8,7 @@
 
 #include "engine/render/AssetError.h"
 #include "engine/render/AssetRoots.h"
+#include "engine/resources/JsonText.h"
 
 namespace engine {
 
@@ -43,10 +44,13 @@ MaterialRef Load(std::string_view path) {
     ss << in.rdbuf();
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::exception& e) {
+        j = ParseJsonText(ss.str());
+    } catch (const JsonTextError& e) {
         throw AssetError(name, std::string("malformed material: ") + e.what());
     }
+    if (!j.is_object()) throw AssetError(name, "a material is a JSON object");
+    if (j.contains("shader") && !j["shader"].is_string()) throw AssetError(name, "/shader: expected a shader name");
+    if (j.contains("drawOnTop") && !j["drawOnTop"].is_boolean()) throw AssetError(name, "/drawOnTop: expected true or false");
     auto m = std::make_shared<Material>();
     m->name = std::string(path);
     const std::string shader = j.value("shader", std::string("Default"));

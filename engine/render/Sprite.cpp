@@ -10,6 +10,7 @@
 #include "engine/render/AssetRoots.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/JsonText.h"
 
 namespace engine {
 
@@ -69,9 +70,19 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+float Number(const nlohmann::json& j, const std::string& where, const std::string& what) {
+    if (!j.is_number() || !FitsFloat(j.get<double>())) throw AssetError(where, what + " must be a number, found " + j.dump());
+    return j.get<float>();
+}
+
 glm::vec4 Vec4(const nlohmann::json& j, const std::string& file, const char* what) {
     if (!j.is_array() || j.size() != 4) throw AssetError(file, std::string(what) + " must be an array of four numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return {Number(j[0], file, what), Number(j[1], file, what), Number(j[2], file, what), Number(j[3], file, what)};
+}
+
+// A field of a sheet entry that may be left out.
+float NumberOr(const nlohmann::json& obj, const char* key, float fallback, const std::string& where) {
+    return obj.contains(key) ? Number(obj[key], where, key) : fallback;
 }
 
 SheetEntry LoadSheet(std::string_view path) {
@@ -93,27 +104,31 @@ SheetEntry LoadSheet(std::string_view path) {
         const std::string sheetName = sheetFile.string();
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(ReadFile(sheetFile));
-        } catch (const nlohmann::json::exception& e) {
+            j = ParseJsonText(ReadFile(sheetFile));
+        } catch (const JsonTextError& e) {
             throw AssetError(sheetName, std::string("malformed sheet: ") + e.what());
         }
-        if (!j.contains("sprites") || !j["sprites"].is_array())
+        if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_array())
             throw AssetError(sheetName, "a sheet needs a \"sprites\" array");
-        const float sheetPpu = j.value("pixelsPerUnit", ppu);
+        const float sheetPpu = NumberOr(j, "pixelsPerUnit", ppu, sheetName);
         for (size_t i = 0; i < j["sprites"].size(); ++i) {
             const auto& e = j["sprites"][i];
             const std::string where = sheetName + " sprite " + std::to_string(i);
-            if (!e.contains("name") || !e["name"].is_string()) throw AssetError(where, "needs a \"name\"");
+            if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) throw AssetError(where, "needs a \"name\"");
             if (!e.contains("rect")) throw AssetError(where, "needs a \"rect\"");
             const glm::vec4 rect = Vec4(e["rect"], where, "rect");
             if (rect.z <= 0 || rect.w <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.z > source->size().x + 0.5f ||
                 rect.y + rect.w > source->size().y + 0.5f)
                 throw AssetError(where, "rect lies outside the image");
             glm::vec2 pivot(0.5f);
-            if (e.contains("pivot")) pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+            if (e.contains("pivot")) {
+                const auto& p = e["pivot"];
+                if (!p.is_array() || p.size() != 2) throw AssetError(where, "pivot must be an array of two numbers");
+                pivot = {Number(p[0], where, "pivot"), Number(p[1], where, "pivot")};
+            }
             const glm::vec4 border = e.contains("border") ? Vec4(e["border"], where, "border") : glm::vec4(0.f);
             sheet.sprites.push_back(std::make_shared<Sprite>(source, e["name"].get<std::string>(), rect, pivot, border,
-                                                             e.value("pixelsPerUnit", sheetPpu)));
+                                                             NumberOr(e, "pixelsPerUnit", sheetPpu, where)));
         }
     } else {
         const auto& svg = source->svg();

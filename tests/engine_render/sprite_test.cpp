@@ -108,6 +108,9 @@ TEST_F(SpriteTest, BadContentFailsAtLoadNamingTheFile) {
         {"bad/gigantic", "gigantic.svg: SVG size 100000000.000000 x 100000000.000000 is out of range"},
         {"bad/nansize", "nansize.svg: SVG has no size"},
         {"bad/sliver", "sliver.svg: SVG size 0.001000 x 8000.000000 is out of range"},
+        // sheets: a number too large for a double, a text where a number belongs
+        {"bad/sheetoverflow", "sheetoverflow.sheet.json: malformed sheet: line 1, column 43 (/sprites/0/rect/2): number overflow"},
+        {"bad/sheettext", "sheettext.sheet.json sprite 0: pivot must be a number, found \"left\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
