@@ -43,16 +43,19 @@ Autoplay& State() {
 
 double Now() { return engine::Time::unscaledTimeAsDouble(); }
 
+// The loop's state lives until the process exits, its scripted input only as long as the world it
+// feeds: it goes when the loop ends, while that world still exists.
 void Enter(Autoplay& a, Phase p) {
     a.phase = p;
     a.since = Now();
+    if (p == Phase::Done) a.input.reset();
 }
 
 bool Fail(Autoplay& a, const std::string& why) {
     a.summary = "autoplay: " + why;
     engine::LogError(a.summary);
     a.failed = true;
-    a.phase = Phase::Done;
+    Enter(a, Phase::Done);
     return true;
 }
 
