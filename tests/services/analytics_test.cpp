@@ -1,6 +1,7 @@
 // Analytics: names checked, events as JSON Lines in a file that rotates at 1 MiB, an optional
 // collector that never holds up the game, and the battle's events reaching the service.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("morrowfen-analytics-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                                ("morrowfen-analytics-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::path file = dir / AnalyticsFile::kFileName;
 };
 
