@@ -554,10 +554,12 @@ void SettingsStore::Impl::Open(const std::filesystem::path& file) {
             }
             if (restored.verdict == Verdict::Refused) Refuse(restored);
             backupWhy = restored.why;
+            std::filesystem::remove(file, ec);  // our own copy of the backup, not the player's file
+            RemoveSidecars(file);
+        } else if (std::filesystem::exists(file, ec)) {
+            Refuse(StoreUnavailable::Reason::Unreadable, "the last good copy cannot be put in place: " + backupWhy);
         }
         LogError("settings: the backup " + backup.string() + " is unusable too (" + backupWhy + ")");
-        std::filesystem::remove(file, ec);  // our own copy of the backup, not the player's file
-        RemoveSidecars(file);
     }
     check = OpenChecked(file, true);
     if (check.verdict != Verdict::Sound) Refuse(check);
