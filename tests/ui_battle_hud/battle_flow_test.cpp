@@ -57,7 +57,9 @@ TEST_F(HudFixture, HealthBarsSlideToTheTowersShareKeptWithinZeroAndOne) {
         game->root().gameEvents->onHealthChange.Raise(c.player, c.raised);
         game->Step(3);
         const float during = bar.imgFillHealth->fillAmount();
-        if (from != c.shown) EXPECT_TRUE(during != from && during != c.shown) << c.raised << ": the bar slides";
+        if (from != c.shown) {
+            EXPECT_TRUE(during != from && during != c.shown) << c.raised << ": the bar slides";
+        }
         game->StepSeconds(0.5);
         EXPECT_FLOAT_EQ(bar.imgFillHealth->fillAmount(), c.shown) << c.raised;
     }

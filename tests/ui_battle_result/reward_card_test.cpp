@@ -59,8 +59,9 @@ TEST_F(RewardCard, FillingShowsTheRewardInItsColours) {
         EXPECT_EQ(UltilsFuntion::GetColorInsideReward(c.kind), UltilsFuntion::GetColorReward(c.kind));
         // A character's rarity shows by its badge and name as well as by colour.
         EXPECT_EQ(card->FindTransformRecursive("imgRarity")->activeSelf(), c.rarityShown);
-        if (c.rarityShown)
+        if (c.rarityShown) {
             EXPECT_EQ(card->FindTransformRecursive("txt_rarity")->GetComponent<engine::Text>()->text(), "UNIQUE");
+        }
     }
 }
 
