@@ -68,8 +68,16 @@ bool Image::NeedsRebuild(const UiDrawInfo& info) const {
     const float scale = type_ == Type::Sliced ? info.pixelScale / ppuMultiplier_
                                               : info.pixelScale * std::max(info.rect.width / std::max(1.f, sprite_->size().x),
                                                                            info.rect.height / std::max(1.f, sprite_->size().y));
+    // The texture depends only on these: while none changed since the last check that found the
+    // mesh current, it still is (the raster lookup is the costly part of a UI frame's check).
+    RenderDevice* device = RenderDevice::Current();
+    const uint64_t gen = device ? device->generation() : 0;
+    const Checked key{sprite_.get(), scale, info.grayscale, gen, builtTexture_};
+    if (key == checked_) return false;
     const SpriteTexture t = sprite_->Resolve(scale, info.grayscale);
-    return t.id != builtTexture_ || t.uv0 != builtUv0_;
+    const bool rebuild = t.id != builtTexture_ || t.uv0 != builtUv0_;
+    checked_ = rebuild ? Checked{} : key;
+    return rebuild;
 }
 
 void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {

@@ -60,6 +60,16 @@ private:
     // one raster step from another.
     mutable TextureId builtTexture_ = 0;
     mutable glm::vec2 builtUv0_{0.f};
+    // What the last texture check saw when it found the mesh current.
+    struct Checked {
+        const Sprite* sprite = nullptr;
+        float scale = -1.f;
+        bool grayscale = false;
+        uint64_t generation = 0;
+        TextureId built = 0;
+        bool operator==(const Checked&) const = default;
+    };
+    mutable Checked checked_;
 };
 
 }  // namespace engine
