@@ -11,7 +11,6 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "services/AdsMgr.h"
 #include "ui/battle/PopupAnimations.h"
 #include "ui/battle/RewardRoll.h"
 #include "ui/framework/PopupMgr.h"
@@ -21,12 +20,6 @@
 namespace Morrowfen {
 
 using namespace TalvexFramework;
-
-namespace {
-
-void ShowInterstitial() { ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::Interstitial, AdditionAdsType::General, {}, {}); }
-
-}  // namespace
 
 void PopupFailed::LoadPrefab() { cardRewardPrefab = AssetLoaders::LoadPrefab(UltilsFuntion::kCardRewardTemplate); }
 
@@ -60,11 +53,7 @@ void PopupFailed::OnShown() {
 }
 
 void PopupFailed::ClickFreeReward() {
-    if (!ui::Ads().CheckAdsLoaded(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General)) {
-        ui::Popups().ShowPopupText("Video not available", CanvasType::CanvasPopupGeneral);
-        return;
-    }
-    ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General, MakeFreeReward(), {});
+    ui::ShowRewardedVideo(MakeFreeReward(), "Video not available");
 }
 
 std::function<void()> PopupFailed::MakeFreeReward() {
@@ -87,7 +76,7 @@ std::function<void()> PopupFailed::MakeFreeReward() {
 
 void PopupFailed::BackHome() {
     ui::Scenes().LoadSceneHome();
-    if (StaticVariable::currentTutStep == TutorialStep::None) ShowInterstitial();
+    if (StaticVariable::currentTutStep == TutorialStep::None) ui::ShowInterstitial();
 }
 
 void PopupFailed::Restart() {
@@ -100,7 +89,7 @@ void PopupFailed::Restart() {
     ui::Popups().ShowPopup(UIName::UIGameplay, CanvasType::CanvasGameplay);
     // The opponent the battle manager still holds is fought again.
     if (battle) battle->EnterGame(false);
-    ShowInterstitial();
+    ui::ShowInterstitial();
 }
 
 }  // namespace Morrowfen

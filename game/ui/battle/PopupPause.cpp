@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "persistence/PrefsMgr.h"
-#include "services/AdsMgr.h"
 #include "ui/battle/PopupAnimations.h"
 #include "ui/framework/UIAccess.h"
 
@@ -50,7 +49,7 @@ void PopupPause::Quit() {
     ui::Events().onResumeGame.Raise();
     ui::Scenes().LoadSceneHome();
     Close();
-    ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::Interstitial, AdditionAdsType::General, {}, {});
+    ui::ShowInterstitial();
 }
 
 }  // namespace Morrowfen

@@ -12,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/PrefsMgr.h"
-#include "services/AdsMgr.h"
 #include "ui/battle/PopupAnimations.h"
 #include "ui/battle/RewardRoll.h"
 #include "ui/framework/PopupMgr.h"
@@ -105,11 +104,7 @@ void PopupVictory::OpenCards() {
 }
 
 void PopupVictory::ClickCardBonus() {
-    if (!ui::Ads().CheckAdsLoaded(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General)) {
-        ui::Popups().ShowPopupText("Video not available!", CanvasType::CanvasPopupGeneral);
-        return;
-    }
-    ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General, MakeBonusReward(), {});
+    ui::ShowRewardedVideo(MakeBonusReward(), "Video not available!");
 }
 
 std::function<void()> PopupVictory::MakeBonusReward() {
@@ -132,8 +127,7 @@ std::function<void()> PopupVictory::MakeBonusReward() {
 
 void PopupVictory::BackHome() {
     ui::Scenes().LoadSceneHome();
-    if (StaticVariable::currentTutStep == TutorialStep::None)
-        ui::Ads().ShowAds(AdsNetwork::Admob, AdsType::Interstitial, AdditionAdsType::General, {}, {});
+    if (StaticVariable::currentTutStep == TutorialStep::None) ui::ShowInterstitial();
 }
 
 }  // namespace Morrowfen

@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/PrefsMgr.h"
-#include "services/AdsMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
@@ -203,12 +202,7 @@ void UIEnterBattle::OnClickCardOpponent(CharacterID /*id*/, int /*level*/) {
 
 void UIEnterBattle::ChangeOpponent() {
     if (StaticVariable::battleMode != BattleType::Campain) return;
-    AdsMgr& ads = ui::Ads();
-    if (!ads.CheckAdsLoaded(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General)) {
-        ui::Popups().ShowPopupText("Video not available!", CanvasType::CanvasPopupGeneral);
-        return;
-    }
-    ads.ShowAds(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General, RewardChangeOpponent(), {});
+    ui::ShowRewardedVideo(RewardChangeOpponent(), "Video not available!");
 }
 
 std::function<void()> UIEnterBattle::RewardChangeOpponent() {

@@ -5,6 +5,8 @@
 
 #include "audio/AudioMgr.h"
 #include "core/GameMgr.h"
+#include "services/AdsMgr.h"
+#include "ui/framework/PopupMgr.h"
 
 namespace TalvexFramework::ui {
 
@@ -60,5 +62,15 @@ void PlaySound(SoundID id, bool ignoreDuplicate) {
     AudioMgr* audio = Services().audio ? Services().audio : (Root() ? Root()->audioMgr.get() : nullptr);
     if (audio) audio->PlaySound(id, ignoreDuplicate);
 }
+
+void ShowRewardedVideo(std::function<void()> reward, const std::string& notAvailable) {
+    if (!Ads().CheckAdsLoaded(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General)) {
+        Popups().ShowPopupText(notAvailable, CanvasType::CanvasPopupGeneral);
+        return;
+    }
+    Ads().ShowAds(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General, std::move(reward), {});
+}
+
+void ShowInterstitial() { Ads().ShowAds(AdsNetwork::Admob, AdsType::Interstitial, AdditionAdsType::General, {}, {}); }
 
 }  // namespace TalvexFramework::ui

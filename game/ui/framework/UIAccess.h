@@ -4,6 +4,7 @@
 // no screen reaches into the root's singleton.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "core/Enums.h"
 #include "engine/time/Routine.h"
@@ -70,5 +71,11 @@ void DelayRealTime(float seconds, std::function<void()> fn);
 engine::RoutineHandle DelayGameTime(float seconds, std::function<void()> fn);
 
 void PlaySound(SoundID id, bool ignoreDuplicate);
+
+// The game's advert placements (one network, the general slot). A rewarded placement first asks
+// whether a video is ready and, when none is, shows its own `notAvailable` message instead;
+// `reward` runs once, on the main thread, when a video was watched to the end.
+void ShowRewardedVideo(std::function<void()> reward, const std::string& notAvailable);
+void ShowInterstitial();
 
 }  // namespace TalvexFramework::ui
