@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectExtensions.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -42,18 +43,6 @@ SpriteRef S(const char* name) { return Sprites::Load(std::string("ui/") + name);
 
 RectTransform* Box(Node* n) { return n->GetComponent<RectTransform>(); }
 
-Node* UiNode(const std::string& name, Node* parent, glm::vec2 pos, glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f},
-             glm::vec2 pivot = {0.5f, 0.5f}) {
-    Node* n = Node::Create(name, parent);
-    n->SetLayer(Layers::UI);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return n;
-}
-
 Image* Img(Node* n, SpriteRef sprite, Color color = Colors::White, Image::Type type = Image::Type::Simple) {
     auto* img = n->AddComponent<Image>();
     img->SetSprite(std::move(sprite));
@@ -64,7 +53,7 @@ Image* Img(Node* n, SpriteRef sprite, Color color = Colors::White, Image::Type t
 
 Text* Label(Node* parent, const std::string& name, const std::string& text, glm::vec2 pos, glm::vec2 size, float fontSize,
             Color color = kInk, TextAnchor align = TextAnchor::MiddleCenter, float outline = 0.f) {
-    Node* n = UiNode(name, parent, pos, size);
+    Node* n = CreateUiNode(name, parent, pos, size);
     auto* t = n->AddComponent<Text>();
     t->SetText(text);
     t->SetFontSize(fontSize);
@@ -77,16 +66,16 @@ Text* Label(Node* parent, const std::string& name, const std::string& text, glm:
 
 // A cream panel with a purple title tag.
 Node* Panel(Node* parent, const std::string& name, const std::string& title) {
-    Node* p = UiNode(name, parent, {0, 0}, {600, 430});
+    Node* p = CreateUiNode(name, parent, {0, 0}, {600, 430});
     Img(p, S("panel"), Colors::White, Image::Type::Sliced);
-    Node* tag = UiNode("title", p, {0, -10}, {360, 64}, {0.5f, 1.f}, {0.5f, 0.5f});
+    Node* tag = CreateUiNode("title", p, {0, -10}, {360, 64}, {0.5f, 1.f}, {0.5f, 0.5f});
     Img(tag, S("panel_header"), Colors::White, Image::Type::Sliced)->SetPixelsPerUnitMultiplier(1.4f);
     Label(tag, "txt_title", title, {0, 2}, {340, 56}, 34, Colors::White, TextAnchor::MiddleCenter, 3.f);
     return p;
 }
 
 Button* MakeButton(Node* parent, const std::string& name, const std::string& text, glm::vec2 pos, glm::vec2 size, Color c) {
-    Node* b = UiNode(name, parent, pos, size);
+    Node* b = CreateUiNode(name, parent, pos, size);
     Img(b, S("button"), c, Image::Type::Sliced);
     auto* btn = b->AddComponent<Button>();
     btn->pressedScale = 0.94f;
@@ -146,16 +135,16 @@ private:
 };
 
 void ImagesPanel(Node* p) {
-    Node* star = UiNode("img_simple", p, {-190, 40}, {130, 130});
+    Node* star = CreateUiNode("img_simple", p, {-190, 40}, {130, 130});
     Img(star, S("star"));
     Label(p, "lbl_simple", "Simple", {-190, -50}, {160, 36}, 26);
 
-    Node* aspect = UiNode("img_aspect", p, {0, 40}, {170, 130});
+    Node* aspect = CreateUiNode("img_aspect", p, {0, 40}, {170, 130});
     Img(aspect, nullptr, Color(0, 0, 0, 0.08f));
-    Img(UiNode("mascot", aspect, {0, 0}, {170, 130}), S("mascot"))->SetPreserveAspect(true);
+    Img(CreateUiNode("mascot", aspect, {0, 0}, {170, 130}), S("mascot"))->SetPreserveAspect(true);
     Label(p, "lbl_aspect", "Keep aspect", {0, -50}, {200, 36}, 26);
 
-    Node* gray = UiNode("img_gray", p, {190, 40}, {130, 130});
+    Node* gray = CreateUiNode("img_gray", p, {190, 40}, {130, 130});
     Img(gray, S("mascot"))->SetPreserveAspect(true);
     gray->GetComponent<Image>()->SetMaterial(Material::GrayScale());
     Label(p, "lbl_gray", "GrayScale", {190, -50}, {180, 36}, 26);
@@ -164,41 +153,41 @@ void ImagesPanel(Node* p) {
     const glm::vec2 sizes[3] = {{150, 64}, {190, 84}, {100, 100}};
     const float xs[3] = {-195, -10, 175};
     for (int i = 0; i < 3; ++i) {
-        Node* s = UiNode("img_sliced_" + std::to_string(i), p, {xs[i], -115}, sizes[i]);
+        Node* s = CreateUiNode("img_sliced_" + std::to_string(i), p, {xs[i], -115}, sizes[i]);
         Img(s, S("button"), tints[i], Image::Type::Sliced);
     }
     Label(p, "lbl_sliced", "Sliced: one sprite, any size", {0, -183}, {500, 34}, 26);
 }
 
 void FillsPanel(Node* p, GalleryAnimator* a) {
-    Node* bar = UiNode("bar", p, {-40, 110}, {420, 48});
+    Node* bar = CreateUiNode("bar", p, {-40, 110}, {420, 48});
     Img(bar, S("bar_bg"), Colors::White, Image::Type::Sliced);
-    Node* fill = UiNode("fill", bar, {0, 0}, {396, 26});
+    Node* fill = CreateUiNode("fill", bar, {0, 0}, {396, 26});
     a->horizontal = Img(fill, S("bar_fill"), kGreen, Image::Type::Filled);
     a->horizontal->SetFillMethod(Image::FillMethod::Horizontal);
     a->barText = Label(p, "txt_bar", "65%", {225, 110}, {110, 48}, 34, kInk, TextAnchor::MiddleLeft);
     Label(p, "lbl_h", "Horizontal", {-40, 64}, {300, 34}, 26);
 
-    Node* vbar = UiNode("vbar", p, {-225, -75}, {56, 200});
+    Node* vbar = CreateUiNode("vbar", p, {-225, -75}, {56, 200});
     Img(vbar, S("bar_bg"), Colors::White, Image::Type::Sliced);
-    Node* vfill = UiNode("fill", vbar, {0, 0}, {32, 176});
+    Node* vfill = CreateUiNode("fill", vbar, {0, 0}, {32, 176});
     a->vertical = Img(vfill, S("bar_fill"), kOrange, Image::Type::Filled);
     a->vertical->SetFillMethod(Image::FillMethod::Vertical);
     Label(p, "lbl_v", "Vertical", {-225, -190}, {160, 34}, 26);
 
-    Node* ring = UiNode("ring_bg", p, {-40, -75}, {170, 170});
+    Node* ring = CreateUiNode("ring_bg", p, {-40, -75}, {170, 170});
     Img(ring, S("ring"), Color(0.85f, 0.8f, 0.72f, 1.f));
-    Node* ringFill = UiNode("ring", ring, {0, 0}, {170, 170});
+    Node* ringFill = CreateUiNode("ring", ring, {0, 0}, {170, 170});
     a->radial = Img(ringFill, S("ring"), kBlue, Image::Type::Filled);
     a->radial->SetFillMethod(Image::FillMethod::Radial360);
     a->radial->SetFillOrigin(2);
     a->radialText = Label(ring, "txt_ring", "62%", {0, 0}, {120, 60}, 36, kInk);
     Label(p, "lbl_r", "Radial 360", {-40, -190}, {200, 34}, 26);
 
-    Node* card = UiNode("card", p, {170, -75}, {130, 160});
+    Node* card = CreateUiNode("card", p, {170, -75}, {130, 160});
     Img(card, S("card"), kRarity[2], Image::Type::Sliced);
-    Img(UiNode("icon", card, {0, 6}, {90, 90}), S("star"));
-    Node* sweep = UiNode("imgFillCard", card, {0, 0}, {118, 148});
+    Img(CreateUiNode("icon", card, {0, 6}, {90, 90}), S("star"));
+    Node* sweep = CreateUiNode("imgFillCard", card, {0, 0}, {118, 148});
     a->cooldown = Img(sweep, S("card"), Color(0.05f, 0.03f, 0.02f, 0.6f), Image::Type::Filled);
     a->cooldown->SetFillMethod(Image::FillMethod::Radial360);
     a->cooldown->SetFillOrigin(2);
@@ -210,7 +199,7 @@ void TextPanel(Node* p) {
     const TextAnchor aligns[3] = {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight};
     const char* words[3] = {"Upper left", "Centre", "Lower right"};
     for (int i = 0; i < 3; ++i) {
-        Node* b = UiNode("align_" + std::to_string(i), p, {-185.f + 185.f * i, 120}, {170, 90});
+        Node* b = CreateUiNode("align_" + std::to_string(i), p, {-185.f + 185.f * i, 120}, {170, 90});
         Img(b, nullptr, Color(0.17f, 0.11f, 0.08f, 0.12f));
         Label(b, "txt", words[i], {0, 0}, {156, 78}, 26, kInk, aligns[i]);
     }
@@ -221,7 +210,7 @@ void TextPanel(Node* p) {
     Label(p, "txt_outline", "OUTLINE", {-140, -90}, {260, 70}, 54, Colors::White, TextAnchor::MiddleCenter, 4.f);
     Text* sh = Label(p, "txt_shadow", "Shadow", {140, -90}, {260, 70}, 54, ColorFromHex("#ffd23f"));
     sh->SetShadow(kInk, {4, -4});
-    Node* fitBox = UiNode("fit_box", p, {0, -165}, {420, 44});
+    Node* fitBox = CreateUiNode("fit_box", p, {0, -165}, {420, 44});
     Img(fitBox, nullptr, Color(0.17f, 0.11f, 0.08f, 0.12f));
     Text* fit = Label(fitBox, "txt_fit", "Best fit shrinks a long label to its box", {0, 0}, {410, 40}, 40, kInk);
     fit->SetBestFit(true, 12, 40);
@@ -234,10 +223,10 @@ void ButtonsPanel(Node* p, GalleryAnimator* a) {
     locked->SetInteractable(false);
 
     auto check = [&](const std::string& name, const std::string& text, glm::vec2 pos, bool on) {
-        Node* row = UiNode(name, p, pos, {220, 64});
-        Node* box = UiNode("box", row, {-78, 0}, {60, 60});
+        Node* row = CreateUiNode(name, p, pos, {220, 64});
+        Node* box = CreateUiNode("box", row, {-78, 0}, {60, 60});
         Img(box, S("checkbox"));
-        Node* mark = UiNode("check", box, {4, 4}, {58, 58});
+        Node* mark = CreateUiNode("check", box, {4, 4}, {58, 58});
         auto* mk = Img(mark, S("check"));
         auto* t = row->AddComponent<Toggle>();
         t->SetTargetGraphic(box->GetComponent<Image>());
@@ -249,9 +238,9 @@ void ButtonsPanel(Node* p, GalleryAnimator* a) {
     check("tg_music", "Music", {-160, -70}, false);
 
     // A switch: the knob slides and the track takes the colour of its state.
-    Node* sw = UiNode("tg_switch", p, {150, 10}, {120, 64});
+    Node* sw = CreateUiNode("tg_switch", p, {150, 10}, {120, 64});
     auto* track = Img(sw, S("toggle_track"), kGreen);
-    Node* knob = UiNode("knob", sw, {28, 0}, {58, 58});
+    Node* knob = CreateUiNode("knob", sw, {28, 0}, {58, 58});
     Img(knob, S("toggle_knob"));
     auto* t = sw->AddComponent<Toggle>();
     t->SetTargetGraphic(track);
@@ -263,12 +252,12 @@ void ButtonsPanel(Node* p, GalleryAnimator* a) {
     Label(p, "lbl_switch", "Switch", {150, -42}, {160, 34}, 26);
 
     // Tabs: a toggle group keeps exactly one on.
-    Node* tabs = UiNode("tabs", p, {0, -150}, {540, 70});
+    Node* tabs = CreateUiNode("tabs", p, {0, -150}, {540, 70});
     auto* group = tabs->AddComponent<ToggleGroup>();
     for (int i = 0; i < 3; ++i) {
-        Node* tab = UiNode("tab_" + std::to_string(i), tabs, {-180.f + 180.f * i, 0}, {170, 66});
+        Node* tab = CreateUiNode("tab_" + std::to_string(i), tabs, {-180.f + 180.f * i, 0}, {170, 66});
         auto* bg = Img(tab, S("button"), Color(0.8f, 0.74f, 0.66f, 1.f), Image::Type::Sliced);
-        Node* on = UiNode("on", tab, {0, 0}, {170, 66});
+        Node* on = CreateUiNode("on", tab, {0, 0}, {170, 66});
         auto* onImg = Img(on, S("button"), kPurple, Image::Type::Sliced);
         Label(tab, "txt", "Team " + std::to_string(i + 1), {0, 3}, {150, 50}, 30, Colors::White, TextAnchor::MiddleCenter, 3.f);
         auto* tg = tab->AddComponent<Toggle>();
@@ -280,10 +269,10 @@ void ButtonsPanel(Node* p, GalleryAnimator* a) {
 }
 
 void ScrollPanel(Node* p) {
-    Node* view = UiNode("Viewport", p, {0, -28}, {548, 330});
+    Node* view = CreateUiNode("Viewport", p, {0, -28}, {548, 330});
     Img(view, nullptr, Color(0.17f, 0.11f, 0.08f, 0.14f));
     view->AddComponent<Mask>();
-    Node* content = UiNode("Content", view, {0, 0}, {548, 0}, {0.5f, 1.f}, {0.5f, 1.f});
+    Node* content = CreateUiNode("Content", view, {0, 0}, {548, 0}, {0.5f, 1.f}, {0.5f, 1.f});
     auto* grid = content->AddComponent<GridLayoutGroup>();
     grid->cellSize = {96, 118};
     grid->spacing = {12, 12};
@@ -295,9 +284,9 @@ void ScrollPanel(Node* p) {
     fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     const char* icons[3] = {"coin", "gem", "star"};
     for (int i = 0; i < 20; ++i) {
-        Node* c = UiNode("card_" + std::to_string(i), content, {0, 0}, {96, 118});
+        Node* c = CreateUiNode("card_" + std::to_string(i), content, {0, 0}, {96, 118});
         Img(c, S("card"), kRarity[i % 5], Image::Type::Sliced)->SetPixelsPerUnitMultiplier(1.5f);
-        Img(UiNode("icon", c, {0, 10}, {62, 62}), S(icons[i % 3]));
+        Img(CreateUiNode("icon", c, {0, 10}, {62, 62}), S(icons[i % 3]));
         Label(c, "txt_level", "Lv " + std::to_string(i + 1), {0, -38}, {90, 30}, 24, Colors::White, TextAnchor::MiddleCenter, 2.5f);
         c->AddComponent<Button>();
     }
@@ -314,17 +303,17 @@ void ScrollPanel(Node* p) {
 void WorldPanel(Node* p, GalleryAnimator* a, const RenderTextureRef& rt) {
     // The panel is a frame with no centre: the world behind the canvas shows through it.
     p->GetComponent<Image>()->SetFillCenter(false);
-    Node* window = UiNode("world_window", p, {-140, -10}, {290, 330});
+    Node* window = CreateUiNode("world_window", p, {-140, -10}, {290, 330});
     a->window = window;
-    Node* tag = UiNode("lbl_bg", p, {-140, -180}, {190, 40});
+    Node* tag = CreateUiNode("lbl_bg", p, {-140, -180}, {190, 40});
     Img(tag, S("bar_bg"), Colors::White, Image::Type::Sliced);
     Label(tag, "lbl_world", "World", {0, 1}, {180, 34}, 26, Colors::White, TextAnchor::MiddleCenter, 2.f);
 
-    Node* frame = UiNode("raw_frame", p, {150, -10}, {250, 250});
+    Node* frame = CreateUiNode("raw_frame", p, {150, -10}, {250, 250});
     Img(frame, S("panel"), Colors::White, Image::Type::Sliced);
-    Node* raw = UiNode("rawImageCharacter", frame, {0, 0}, {216, 216});
+    Node* raw = CreateUiNode("rawImageCharacter", frame, {0, 0}, {216, 216});
     raw->AddComponent<RawImage>()->SetTexture(rt);
-    Node* tag2 = UiNode("lbl_bg2", p, {150, -160}, {250, 40});
+    Node* tag2 = CreateUiNode("lbl_bg2", p, {150, -160}, {250, 40});
     Img(tag2, S("bar_bg"), Colors::White, Image::Type::Sliced);
     Label(tag2, "lbl_raw", "Camera to texture", {0, 1}, {240, 34}, 26, Colors::White, TextAnchor::MiddleCenter, 2.f);
 }
@@ -402,7 +391,7 @@ GalleryScene BuildGallery(World& world) {
     anim->camera = cam;
     anim->turning = turning;
 
-    Node* header = UiNode("header", canvasNode, {0, -16}, {1872, 112}, {0.5f, 1.f}, {0.5f, 1.f});
+    Node* header = CreateUiNode("header", canvasNode, {0, -16}, {1872, 112}, {0.5f, 1.f}, {0.5f, 1.f});
     Box(header)->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     Box(header)->SetSizeDelta({-48.f, 112.f});
     Img(header, S("panel_header"), Colors::White, Image::Type::Sliced);
@@ -414,15 +403,15 @@ GalleryScene BuildGallery(World& world) {
     Box(header->Find("txt_title"))->SetPivot({0.f, 0.5f});
     Box(header->Find("txt_title"))->SetAnchoredPosition({36.f, 4.f});
     auto currency = [&](const char* icon, const std::string& amount, float x) {
-        Node* pill = UiNode(std::string("cur_") + icon, header, {x, 0}, {250, 72}, {1.f, 0.5f}, {1.f, 0.5f});
+        Node* pill = CreateUiNode(std::string("cur_") + icon, header, {x, 0}, {250, 72}, {1.f, 0.5f}, {1.f, 0.5f});
         Img(pill, S("bar_bg"), Colors::White, Image::Type::Sliced);
-        Img(UiNode("icon", pill, {-118, 2}, {84, 84}), Sprites::LoadSubSprite("ui/icons", std::string("icon_") + icon));
+        Img(CreateUiNode("icon", pill, {-118, 2}, {84, 84}), Sprites::LoadSubSprite("ui/icons", std::string("icon_") + icon));
         Label(pill, "txt_amount", amount, {14, 2}, {180, 60}, 40, Colors::White, TextAnchor::MiddleRight, 3.f);
     };
     currency("coin", "12,345", -330);
     currency("gem", "678", -36);
 
-    Node* panels = UiNode("panels", canvasNode, {0, -66}, {1872, 884});
+    Node* panels = CreateUiNode("panels", canvasNode, {0, -66}, {1872, 884});
     auto* grid = panels->AddComponent<GridLayoutGroup>();
     grid->cellSize = {600, 430};
     grid->spacing = {24, 24};

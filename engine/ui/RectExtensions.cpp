@@ -2,11 +2,24 @@
 
 #include <cmath>
 
+#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+Node* CreateUiNode(const std::string& name, Node* parent, glm::vec2 pos, glm::vec2 size, glm::vec2 anchor,
+                   glm::vec2 pivot) {
+    Node* n = Node::Create(name, parent);
+    n->SetLayer(Layers::UI);
+    auto* rt = n->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return n;
+}
 
 void ChangeAnchorPos(RectTransform* rt, float x, float y, float z) {
     if (!rt) return;

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectExtensions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -30,16 +31,6 @@ const Color kInk = engine::ColorFromHex("#2b1d14");
 const Color kCream = engine::ColorFromHex("#fff1d6");
 const Color kWhite{1.f, 1.f, 1.f, 1.f};
 
-Node* UiNode(const std::string& name, Node* parent, glm::vec2 pos, glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f}) {
-    Node* n = Node::Create(name, parent);
-    n->SetLayer(engine::Layers::UI);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return n;
-}
-
 Image* Img(Node* n, const char* sprite, Color color, Image::Type type = Image::Type::Simple) {
     auto* img = n->AddComponent<Image>();
     if (sprite) img->SetSprite(engine::Sprites::LoadNamed(sprite));
@@ -51,7 +42,7 @@ Image* Img(Node* n, const char* sprite, Color color, Image::Type type = Image::T
 
 Text* Label(Node* parent, const std::string& name, std::string_view text, glm::vec2 pos, glm::vec2 size, float fontSize,
             Color color, float outline = 0.f, TextAnchor align = TextAnchor::MiddleCenter) {
-    Node* n = UiNode(name, parent, pos, size);
+    Node* n = engine::CreateUiNode(name, parent, pos, size);
     auto* t = n->AddComponent<Text>();
     t->SetText(std::string(text));
     t->SetFontSize(fontSize);
@@ -85,33 +76,33 @@ HouseAdOverlay* HouseAdOverlay::Open(Kind kind, const HouseAdCreative& creative,
 void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     Node* root = node();
     // The backdrop takes every touch: nothing beneath the advert can be pressed while it is up.
-    Node* blocker = UiNode("img_blocker", root, {0, 0}, {0, 0});
+    Node* blocker = engine::CreateUiNode("img_blocker", root, {0, 0}, {0, 0});
     blocker->GetComponent<RectTransform>()->Stretch();
     backdrop_ = Img(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.9f));
     backdrop_->SetRaycastTarget(true);
 
-    Node* panel = panel_ = UiNode("tr_panel", root, {0, -10}, {1240, 740});
+    Node* panel = panel_ = engine::CreateUiNode("tr_panel", root, {0, -10}, {1240, 740});
     Img(panel, "ui/panel", kWhite, Image::Type::Sliced);
     panel->SetLocalScale({0.8f, 0.8f, 1.f});
     engine::Tweens::Scale(panel, 1.f, 0.35f).SetEase(engine::Ease::OutBack).SetUnscaled();
 
-    Node* tag = UiNode("tr_tag", panel, {-470, 330}, {240, 70});
+    Node* tag = engine::CreateUiNode("tr_tag", panel, {-470, 330}, {240, 70});
     Img(tag, "ui/panel_header", kWhite, Image::Type::Sliced);
     Label(tag, "txt_tag", "HOUSE AD", {0, 2}, {220, 60}, 34, kWhite, 3.f);
 
-    Node* rays = UiNode("img_rays", panel, {-300, 0}, {620, 620});
+    Node* rays = engine::CreateUiNode("img_rays", panel, {-300, 0}, {620, 620});
     Img(rays, "UI/popup/rays", Color(1.f, 1.f, 1.f, 0.7f));
     engine::Tweens::LocalRotate(rays, {0, 0, -360}, 24.f, engine::RotateMode::FastBeyond360)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1)
         .SetUnscaled();
-    Node* halo = UiNode("img_halo", panel, {-300, 0}, {520, 520});
+    Node* halo = engine::CreateUiNode("img_halo", panel, {-300, 0}, {520, 520});
     Color accent = engine::ColorFromHex(creative.accent);
     accent.a = 0.55f;
     Img(halo, "ui/circle", accent);
-    Node* art = UiNode("tr_art", halo, {0, 10}, {500, 490});
+    Node* art = engine::CreateUiNode("tr_art", halo, {0, 10}, {500, 490});
     for (std::string_view layer : creative.art) {
-        Node* part = UiNode("img_art", art, {0, 0}, {500, 490});
+        Node* part = engine::CreateUiNode("img_art", art, {0, 0}, {500, 490});
         Img(part, std::string(layer).c_str(), kWhite)->SetPreserveAspect(true);
     }
     art->SetLocalScale({0.92f, 0.92f, 1.f});
@@ -122,22 +113,22 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     line->SetLineSpacing(0.95f);
 
     if (kind_ == Kind::Rewarded) {
-        Node* bar = UiNode("tr_progress", panel, {250, -230}, {560, 56});
+        Node* bar = engine::CreateUiNode("tr_progress", panel, {250, -230}, {560, 56});
         Img(bar, "ui/bar_bg", kWhite, Image::Type::Sliced);
-        Node* fill = UiNode("img_fill", bar, {0, 0}, {536, 34});
+        Node* fill = engine::CreateUiNode("img_fill", bar, {0, 0}, {536, 34});
         progress_ = Img(fill, "ui/bar_fill", engine::ColorFromHex("#58c236"), Image::Type::Filled);
         progress_->SetFillMethod(Image::FillMethod::Horizontal);
         progress_->SetFillAmount(0.f);
         countdown_ = Label(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {250, -300}, {560, 70}, 46,
                            kWhite, 4.f);
-        Img(UiNode("img_video", panel, {-75, -230}, {76, 76}), "UI/popup/video", kWhite)->SetPreserveAspect(true);
+        Img(engine::CreateUiNode("img_video", panel, {-75, -230}, {76, 76}), "UI/popup/video", kWhite)->SetPreserveAspect(true);
     } else {
         countdown_ = Label(root, "txt_countdown", std::to_string(static_cast<int>(kCloseDelay)), {-90, -90}, {110, 110},
                            60, kCream, 4.f);
         countdown_->node()->GetComponent<RectTransform>()->SetAnchors({1.f, 1.f}, {1.f, 1.f});
     }
 
-    closeButton_ = UiNode("bt_close", root, {-90, -90}, {120, 120}, {1.f, 1.f});
+    closeButton_ = engine::CreateUiNode("bt_close", root, {-90, -90}, {120, 120}, {1.f, 1.f});
     Img(closeButton_, "UI/popup/close", kWhite)->SetRaycastTarget(true);
     auto* button = closeButton_->AddComponent<engine::Button>();
     button->pressedScale = 0.92f;
