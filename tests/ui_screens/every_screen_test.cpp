@@ -11,7 +11,6 @@
 #include "core/UIConfig.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
-#include "pool/SimplePool.h"
 #include "ui/ScreenPreview.h"
 #include "ui/framework/PopupMgr.h"
 
@@ -32,7 +31,7 @@ TEST_P(EveryScreen, ShowsHidesAndShowsAgainWithoutABindingError) {
     ASSERT_TRUE(PreviewScreen(name)) << popups.lastError();
     game.Step(5);
     ASSERT_TRUE(popups.CheckPopupActive(name));
-    engine::Node* first = SimplePool::GetLastActiveobj(popups.uiPrefabs.at(name).uiPrefab);
+    engine::Node* first = popups.ShownInstance(name);
 
     popups.HidePopUp(name);
     game.Step();

@@ -61,15 +61,9 @@ bool Fail(Autoplay& a, const std::string& why) {
 
 // The element of a shown screen, by name; null when the screen is not up.
 engine::Node* Element(PopupMgr& popups, UIName screen, const char* name) {
-    if (!popups.CheckPopupActive(screen)) return nullptr;
-    const auto* tpl = popups.uiPrefabs.at(screen).uiPrefab;
-    for (engine::Node* layer : {popups.trCanvasPopupHome, popups.trCanvasGameplay, popups.trCanvasPopupGameplay})
-        for (size_t i = 0; layer && i < layer->childCount(); ++i) {
-            engine::Node* n = layer->GetChild(i);
-            if (n->activeInHierarchy() && n->name().rfind(tpl->name(), 0) == 0)
-                if (engine::Node* e = n->FindTransformRecursive(name); e && e->activeInHierarchy()) return e;
-        }
-    return nullptr;
+    engine::Node* root = popups.ShownInstance(screen);
+    engine::Node* e = root ? root->FindTransformRecursive(name) : nullptr;
+    return e && e->activeInHierarchy() ? e : nullptr;
 }
 
 // A tap at the centre of an element, where a finger would land.

@@ -145,12 +145,14 @@ void PopupMgr::HidePopUp(UIName popupname) {
     if (engine::Node* last = SimplePool::GetLastActiveobj(info.uiPrefab)) SimplePool::Despawn(last, false);
 }
 
-bool PopupMgr::CheckPopupActive(UIName popupname) const {
+engine::Node* PopupMgr::ShownInstance(UIName popupname) const {
     const UIInfo& info = uiPrefabs.at(popupname);
-    if (!info.uiPrefab) return false;
+    if (!info.uiPrefab) return nullptr;
     engine::Node* last = SimplePool::GetLastActiveobj(info.uiPrefab);
-    return last && last->activeInHierarchy();
+    return last && last->activeInHierarchy() ? last : nullptr;
 }
+
+bool PopupMgr::CheckPopupActive(UIName popupname) const { return ShownInstance(popupname) != nullptr; }
 
 void PopupMgr::ShowPopupText(const std::string& content, CanvasType canvasType) {
     engine::Node* instance = nullptr;

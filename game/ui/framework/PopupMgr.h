@@ -56,6 +56,8 @@ public:
     // Returns the most recently shown instance of the screen to the pool, if it is showing.
     void HidePopUp(UIName popupname);
     bool CheckPopupActive(UIName popupname) const;
+    // The most recently shown instance of the screen while it is showing, else null.
+    engine::Node* ShownInstance(UIName popupname) const;
     // A floating message in the layer for 3 s of wall clock; several can be up at once.
     void ShowPopupText(const std::string& content, CanvasType canvasType);
     // The last show's failure ("" after a good show).
