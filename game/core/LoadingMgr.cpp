@@ -11,6 +11,11 @@
 
 namespace TalvexFramework {
 
+void LoadingMgr::Awake() {
+    if (engine::Node* fill = node()->FindTransformRecursive("imgFill")) bar_ = fill->GetComponent<engine::Image>();
+    if (engine::Node* label = node()->FindTransformRecursive("txt_progress")) label_ = label->GetComponent<engine::Text>();
+}
+
 void LoadingMgr::OnEnable() {
     if (targetSceneName.empty()) targetSceneName = "Home";
     if (actionInScene) actionInScene();
@@ -24,11 +29,8 @@ void LoadingMgr::OnDisable() {
 
 void LoadingMgr::ShowProgress(float p) {
     progress_ = std::clamp(p, 0.f, 1.f);
-    if (engine::Node* fill = node()->FindTransformRecursive("imgFill"))
-        if (auto* img = fill->GetComponent<engine::Image>()) img->SetFillAmount(progress_);
-    if (engine::Node* label = node()->FindTransformRecursive("txt_progress"))
-        if (auto* t = label->GetComponent<engine::Text>())
-            t->SetText("Loading " + std::to_string(static_cast<int>(std::nearbyint(progress_ * 100.f))) + "%");
+    if (bar_) bar_->SetFillAmount(progress_);
+    if (label_) label_->SetText("Loading " + std::to_string(static_cast<int>(std::nearbyint(progress_ * 100.f))) + "%");
 }
 
 engine::Routine LoadingMgr::ieLoading() {

@@ -30,13 +30,20 @@ public:
     // 0..1 shown by the bar.
     float progress() const { return progress_; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void RemapReferences(const engine::CloneMap& map) override {
+        bar_ = map.Remap(bar_);
+        label_ = map.Remap(label_);
+    }
 
 private:
     engine::Routine ieLoading();
     void ShowProgress(float p);
     float progress_ = 0.f;
+    engine::Image* bar_ = nullptr;  // the cover's "imgFill" and "txt_progress", when it has them
+    engine::Text* label_ = nullptr;
 };
 
 }  // namespace TalvexFramework
