@@ -53,10 +53,8 @@ void Reparent(engine::Node* n, engine::Node* layer) {
 engine::Node* FindInWorld(std::string_view name) {
     auto& world = engine::World::Current();
     if (engine::Node* n = world.FindRoot(name)) return n;
-    for (const char* holder : {"Canvases"})
-        if (engine::Node* root = world.FindRoot(holder))
-            if (engine::Node* n = root->FindTransformRecursive(name)) return n;
-    return nullptr;
+    engine::Node* layers = world.FindRoot("Canvases");  // the root of the game's own layers template
+    return layers ? layers->FindTransformRecursive(name) : nullptr;
 }
 
 }  // namespace
