@@ -27,7 +27,7 @@
 #include "persistence/PrefsMgr.h"
 #include "pool/SimplePool.h"
 #include "ui/battle/BattleSpeed.h"
-#include "ui/battle/ITutorialFocus.h"
+#include "ui/framework/TutorialOverlay.h"
 #include "ui/battle/PopupPause.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
@@ -152,20 +152,12 @@ void UIGameplay::OnFirstFrame() {
 }
 
 void UIGameplay::ShowTutorialOnFirstCard() {
-    engine::Node* overlay = ui::Popups().ShowPopup(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
-    auto* screen = overlay ? overlay->GetComponent<BaseUI>() : nullptr;
-    if (!screen || !dynamic_cast<ITutorialFocus*>(screen)) {
-        // Without the overlay nobody could unfreeze the battle: it runs on untutored.
-        if (overlay) ui::Popups().HidePopUp(UIName::UITutorial);
+    // Without the overlay nobody could unfreeze the battle: it runs on untutored.
+    if (!ui::PointTutorialAfter(0.1f, trContainTeam->GetChild(0))) {
         engine::LogWarning("battle HUD: no tutorial overlay to point at the first card; the battle runs on");
         return;
     }
     engine::Time::SetTimeScale(0.f);
-    engine::Weak<BaseUI> tutorial(screen);
-    engine::Node* firstBox = trContainTeam->GetChild(0);
-    ui::DelayRealTime(0.1f, IfAlive([tutorial, firstBox] {
-        if (auto* focus = dynamic_cast<ITutorialFocus*>(tutorial.Get())) focus->ShowTut(firstBox);
-    }));
 }
 
 void UIGameplay::LoadUITeam() {
