@@ -45,6 +45,9 @@ MORROWFEN_UI_ACCESS(Prefabs, prefabs, PrefabsMgr, prefabMgr)
 #undef MORROWFEN_UI_ACCESS
 
 GamePlayMgr* Gameplay() { return Services().gameplay ? Services().gameplay : (Root() ? Root()->gameplayMgr : nullptr); }
+engine::Node* CampainMap() {
+    return Services().campainMap ? Services().campainMap : (Root() ? Root()->campainMap : nullptr);
+}
 HomeMgr* Home() { return Services().home ? Services().home : (Root() ? Root()->homeMgr : nullptr); }
 engine::Camera* MainCamera() { return Services().camera ? Services().camera : (Root() ? Root()->mainCamera : nullptr); }
 

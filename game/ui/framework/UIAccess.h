@@ -11,6 +11,7 @@
 
 namespace engine {
 class Camera;
+class Node;
 }
 class GamePlayMgr;
 
@@ -45,6 +46,7 @@ struct UIServices {
     PrefabsMgr* prefabs = nullptr;
     GamePlayMgr* gameplay = nullptr;
     HomeMgr* home = nullptr;
+    engine::Node* campainMap = nullptr;
     engine::Camera* camera = nullptr;
 };
 UIServices& Services();
@@ -64,6 +66,8 @@ PrefabsMgr& Prefabs();
 // The battle manager and the home anchors belong to the scene: null while there is none.
 GamePlayMgr* Gameplay();
 HomeMgr* Home();
+// The campaign map's scene object, which the home screen's map tab switches on and off.
+engine::Node* CampainMap();
 engine::Camera* MainCamera();
 
 // The root's timers: wall clock (not cancellable) and game time (cancellable through the handle).
