@@ -6,7 +6,6 @@
 
 namespace Morrowfen {
 
-using TalvexFramework::CharacterID;
 
 class PopupDetailCharacter : public TalvexFramework::BaseUI {
 public:

@@ -16,7 +16,6 @@ class Sprite;
 namespace Morrowfen {
 
 using TalvexFramework::DataPackShop;
-using TalvexFramework::RewardKey;
 
 class PopupClaimReward : public TalvexFramework::BaseUI {
 public:
