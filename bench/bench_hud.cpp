@@ -35,6 +35,7 @@ constexpr double kGoal = 1.15;
 constexpr int kRounds = 40;  // battles, every other one without the HUD
 constexpr int kFramesPerRound = 120;
 constexpr int kCharacters = 60;
+constexpr double kDrawCallGoal = 16;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -54,7 +55,8 @@ void SeedTeam() {
 
 // One battle: 60 characters summoned on the lane, a few frames for the armies to meet, then the
 // measured frames.
-void PlayRound(GameHarness& game, engine::NullRenderDevice& device, bool withHud, std::vector<double>& frameUs) {
+void PlayRound(GameHarness& game, engine::NullRenderDevice& device, bool withHud, std::vector<double>& frameUs,
+               std::vector<double>* drawCalls = nullptr) {
     GameMgr& root = game.root();
     StaticVariable::currentLevelCampain = 8;
     StaticVariable::battleMode = BattleType::Campain;
@@ -71,6 +73,7 @@ void PlayRound(GameHarness& game, engine::NullRenderDevice& device, bool withHud
         const auto t0 = Clock::now();
         game.Step();
         frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (drawCalls) drawCalls->push_back(static_cast<double>(device.frame().size()));
         device.Present();  // the host's part: the null device keeps a frame's draws until then
     }
     root.sceneMgr->LoadSceneHome();
@@ -93,15 +96,18 @@ int main() {
     SeedTeam();
     if (!game.root().gameplayMgr) game.root().sceneMgr->LoadSceneHome();
 
-    std::vector<double> warmUp, hud, bare;
+    std::vector<double> warmUp, hud, bare, hudCalls;
     PlayRound(game, device, true, warmUp);  // templates, sprites and pools are made here
     PlayRound(game, device, false, warmUp);
-    for (int r = 0; r < kRounds; ++r) PlayRound(game, device, r % 2 == 0, r % 2 == 0 ? hud : bare);
+    for (int r = 0; r < kRounds; ++r)
+        PlayRound(game, device, r % 2 == 0, r % 2 == 0 ? hud : bare, r % 2 == 0 ? &hudCalls : nullptr);
     engine::RenderDevice::SetCurrent(nullptr);
 
     const double value = Median(hud), floor = Median(bare);
     std::printf("  (%d frames with the HUD, %d without; %d characters summoned per battle)\n", static_cast<int>(hud.size()),
                 static_cast<int>(bare.size()), kCharacters);
     bench::PrintBench("hud.frame", value, "us", floor, true, kGoal);
+    // What a phone's GPU is given: draw calls of a battle frame with its HUD (median frame).
+    bench::PrintBench("battle.draw_calls_with_hud", Median(hudCalls), "calls", kDrawCallGoal, true, 1.0);
     return floor > 0 ? 0 : 1;
 }

@@ -6,8 +6,8 @@
 // compared. Pixels are left out on purpose: a software rasteriser would drown both sides.
 //
 // Also printed: draw calls per frame of that scene, and of a level-10 battle frame (the battle's
-// world; screens drawn over it are listed in kBattleScreens, the battle HUD joins them once it
-// exists).
+// world alone; the same count with the battle HUD over it, which needs the whole game, is
+// battle.draw_calls_with_hud in bench_hud).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +28,6 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -42,9 +41,6 @@ namespace {
 constexpr int kSprites = 2000, kTexts = 200, kFrames = 200;
 constexpr double kGoal = 1.5;
 constexpr int kBattleDrawCallGoal = 16;
-// Screens shown over the battle frame when counting its draw calls (resource paths of their
-// templates); the battle HUD joins this list once it exists.
-const std::vector<std::string_view> kBattleScreens = {};
 
 // Draws nothing: it counts what it is given, and with `record` keeps a copy of every batch.
 class DiscardDevice final : public RenderDevice {
@@ -169,11 +165,6 @@ int BattleFrameDrawCalls(DiscardDevice& device) {
     camNode->SetPosition(TalvexFramework::GameConfig::CamPosGameplay);
     camNode->SetEulerAngles(TalvexFramework::GameConfig::CamRotGameplay);
     camNode->AddComponent<Camera>()->orthographicSize = 12.400001f / (16.f / 9.f);
-    if (!kBattleScreens.empty()) {
-        Node* canvas = Node::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        for (std::string_view path : kBattleScreens) World::Instantiate(*Resources::LoadPrefab(path), canvas);
-    }
     for (int i = 0; i < 600 && !simulator.Decided(*live); ++i) simulator.Step(*live);  // ten seconds in
     std::vector<int> calls;
     for (int i = 0; i < 60 && !simulator.Decided(*live); ++i) {
@@ -273,8 +264,7 @@ int main() {
     bench::PrintBench("render.frame", ours, "us", floor, true, kGoal);
 
     const int battleCalls = BattleFrameDrawCalls(device);
-    std::printf("render: a level-10 battle frame%s: %d draw calls\n",
-                kBattleScreens.empty() ? " (the battle's world; no battle HUD yet)" : " with its screens", battleCalls);
+    std::printf("render: a level-10 battle frame (the battle's world): %d draw calls\n", battleCalls);
     bench::PrintBench("render.battle_draw_calls", battleCalls, "calls", kBattleDrawCallGoal, true, 1.0);
     RenderDevice::SetCurrent(nullptr);
     return floor > 0 && battleCalls > 0 ? 0 : 1;

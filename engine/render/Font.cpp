@@ -13,6 +13,7 @@
 #include "engine/render/AssetRoots.h"
 #include "engine/render/FontData.h"
 #include "engine/render/SdlSurface.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine {
@@ -27,44 +28,67 @@ void EnsureTtf() {
     if (!ok) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
 }
 
-// Glyph images packed into atlas pages of their own. A new device, or a full atlas at the start of
-// a frame, starts over with a new generation.
+// Glyph images go into the screens' sprite atlas pages, so a text and the images around it are
+// drawn in one call. Those pages are never rebuilt, so only the first kSharedPages screen pages take
+// glyphs; glyphs beyond them (text scaled through many sizes by an animation, say) go to pages of
+// their own, which start over with a new generation when they run full at the start of a frame.
 class GlyphAtlas {
 public:
-    static constexpr int kPage = 1024;
-    static constexpr size_t kMaxPages = 12;
+    static constexpr size_t kSharedPages = 2;
+    static constexpr int kOverflowPage = 1024;
+    static constexpr size_t kMaxOverflowPages = 8;
     static GlyphAtlas& Get() {
         static GlyphAtlas a;
         return a;
     }
+    // Bumps at every rebuild (of the overflow pages or for a new device); a glyph placed in the
+    // shared pages stays valid while `sharedGeneration` holds (a new device).
     uint64_t generation() const { return generation_; }
+    uint64_t sharedGeneration() const { return sharedGeneration_; }
 
-    // A full atlas is only rebuilt between frames, never under quads already submitted.
+    // A full overflow atlas is only rebuilt between frames, never under quads already submitted.
     void BeginFrame(bool betweenFrames) {
         RenderDevice* d = RenderDevice::Current();
         const uint64_t devGen = d ? d->generation() : 0;
-        if (devGen != pages_.deviceGeneration() || (betweenFrames && pages_.pageCount() > kMaxPages)) Reset();
+        if (devGen != deviceGen_) {
+            deviceGen_ = devGen;
+            ++sharedGeneration_;
+            Reset();
+        } else if (betweenFrames && overflow_.pageCount() > kMaxOverflowPages) {
+            Reset();
+        }
     }
 
-    // Places an image; returns the page texture and the top-left pixel.
-    bool Place(int w, int h, const uint8_t* rgba, TextureId& tex, glm::ivec2& at) {
+    struct Placed {
+        TextureId texture = 0;
+        glm::ivec2 at{0};
+        int pageSize = 0;
+        bool shared = false;
+    };
+    // Places an image in the shared pages, else in the overflow pages.
+    bool Place(int w, int h, const uint8_t* rgba, Placed& out) {
         RenderDevice* d = RenderDevice::Current();
         if (!d) return false;
-        if (d->generation() != pages_.deviceGeneration()) Reset();
+        BeginFrame(false);
         AtlasPages::Slot slot;
-        if (!pages_.Place(*d, w, h, rgba, slot)) return false;
-        tex = slot.page;
-        at = slot.at;
+        const bool mayOpen = SpriteAtlas::PageCount(SpriteAtlas::Group::Screen) < kSharedPages;
+        if (SpriteAtlas::PlaceRaw(*d, SpriteAtlas::Group::Screen, w, h, rgba, slot, mayOpen)) {
+            out = {slot.page, slot.at, SpriteAtlas::kPageSize, true};
+            return true;
+        }
+        if (!overflow_.Place(*d, w, h, rgba, slot)) return false;
+        out = {slot.page, slot.at, kOverflowPage, false};
         return true;
     }
 
 private:
     void Reset() {
-        pages_.Clear(RenderDevice::Current());
+        overflow_.Clear(RenderDevice::Current());
         ++generation_;
     }
-    AtlasPages pages_{kPage};
-    uint64_t generation_ = 1;
+    AtlasPages overflow_{kOverflowPage};
+    uint64_t deviceGen_ = 0;
+    uint64_t generation_ = 1, sharedGeneration_ = 1;
 };
 
 std::map<std::string, std::weak_ptr<const Font>, std::less<>>& FontCache() {
@@ -105,22 +129,32 @@ const Glyph& FontFace::Image(uint32_t cp) {
     Metrics(cp);
     Glyph& g = glyphs[cp];
     auto& atlas = GlyphAtlas::Get();
-    if (g.atlasGeneration == atlas.generation() && g.atlasGeneration != 0) return g;
+    atlas.BeginFrame(false);
+    if (g.atlasGeneration != 0 && g.atlasGeneration == (g.shared ? atlas.sharedGeneration() : atlas.generation()))
+        return g;
     g.texture = 0;
     g.size = {0, 0};
+    g.shared = false;
     g.atlasGeneration = atlas.generation();
+    // Where the image went, in the generation that keeps it valid.
+    auto keep = [&](const GlyphAtlas::Placed& p, glm::ivec2 size) {
+        g.texture = p.texture;
+        g.shared = p.shared;
+        g.atlasGeneration = p.shared ? atlas.sharedGeneration() : atlas.generation();
+        g.size = size;
+        g.uv0 = glm::vec2(p.at) / float(p.pageSize);
+        g.uv1 = glm::vec2(p.at + size) / float(p.pageSize);
+    };
     if (cp == ' ' || cp == '\t' || cp == 0xA0) return g;
     RenderDevice* d = RenderDevice::Current();
     if (!d) return g;
     if (!d->hasPixels()) {
         // Layout and batching still need plausible rectangles.
         const glm::ivec2 sz(std::max(1, g.advance + 2 * outline), std::max(1, height + 2 * outline));
-        glm::ivec2 at;
-        if (atlas.Place(sz.x, sz.y, nullptr, g.texture, at)) {
+        GlyphAtlas::Placed p;
+        if (atlas.Place(sz.x, sz.y, nullptr, p)) {
             g.offset = {std::min(0, g.minx) - outline, -outline};
-            g.size = sz;
-            g.uv0 = glm::vec2(at) / float(GlyphAtlas::kPage);
-            g.uv1 = glm::vec2(at + sz) / float(GlyphAtlas::kPage);
+            keep(p, sz);
         }
         return g;
     }
@@ -140,12 +174,10 @@ const Glyph& FontFace::Image(uint32_t cp) {
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) std::memcpy(&px[static_cast<size_t>(y) * w * 4], b.At(x0, y0 + y), static_cast<size_t>(w) * 4);
-    glm::ivec2 at;
-    if (!atlas.Place(w, h, px.data(), g.texture, at)) return g;
+    GlyphAtlas::Placed p;
+    if (!atlas.Place(w, h, px.data(), p)) return g;
     g.offset = {std::min(0, g.minx) - outline + x0, -outline + y0};
-    g.size = {w, h};
-    g.uv0 = glm::vec2(at) / float(GlyphAtlas::kPage);
-    g.uv1 = glm::vec2(at + glm::ivec2(w, h)) / float(GlyphAtlas::kPage);
+    keep(p, {w, h});
     return g;
 }
 

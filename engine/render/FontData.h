@@ -19,8 +19,10 @@ namespace engine {
 struct Glyph {
     int advance = 0, minx = 0;
     bool metrics = false;
-    // Atlas image: valid while `atlasGeneration` matches the atlas.
+    // Atlas image: valid while `atlasGeneration` matches the atlas (its shared generation when the
+    // image lies in the screens' shared pages).
     uint64_t atlasGeneration = 0;
+    bool shared = false;
     TextureId texture = 0;
     glm::ivec2 offset{0};  // image top-left relative to (pen x, line top)
     glm::ivec2 size{0};
@@ -46,7 +48,7 @@ struct FontData {
     FontFace& Face(int pixelSize, int outline);
 };
 
-// Starts a frame of glyph use: rebuilds the atlas if the device changed or it ran full.
+// Starts a frame of glyph use: rebuilds the glyph pages if the device changed or they ran full.
 void GlyphAtlasBeginFrame();
 
 }  // namespace engine

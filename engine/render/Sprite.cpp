@@ -38,8 +38,8 @@ std::shared_ptr<Sprite> Sprite::Blank(glm::vec2 size, std::string name, glm::vec
 
 const std::string& Sprite::path() const { return source_->path(); }
 
-SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale) const {
-    const auto r = source_->TextureFor(pixelScale, grayscale);
+SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale, SpriteAtlas::Group group) const {
+    const auto r = source_->TextureFor(pixelScale, grayscale, group);
     SpriteTexture t;
     t.id = r.id;
     if (r.size.x > 0 && r.size.y > 0) {

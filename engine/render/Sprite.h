@@ -16,6 +16,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 
@@ -54,8 +55,10 @@ public:
     glm::vec2 worldSize() const { return size() / ppu_; }
 
     // Texture for drawing at `pixelScale` target pixels per sprite pixel (rasterises an SVG at the
-    // matching step on first use); `grayscale` gives the greyed copy.
-    SpriteTexture Resolve(float pixelScale, bool grayscale = false) const;
+    // matching step on first use); `grayscale` gives the greyed copy. `group` is whose atlas pages
+    // take the raster when it is first made: the cameras' (world) or the screens' (UI).
+    SpriteTexture Resolve(float pixelScale, bool grayscale = false,
+                          SpriteAtlas::Group group = SpriteAtlas::Group::World) const;
     const std::shared_ptr<SpriteSource>& source() const { return source_; }
 
 private:

@@ -9,9 +9,9 @@
 namespace engine::SpriteAtlas {
 
 namespace {
-AtlasPages& Pages() {
-    static AtlasPages pages(kPageSize);
-    return pages;
+AtlasPages& Pages(Group group) {
+    static AtlasPages world(kPageSize), screen(kPageSize);
+    return group == Group::World ? world : screen;
 }
 
 // The raster with its edge repeated one pixel outwards on every side.
@@ -30,19 +30,26 @@ std::vector<uint8_t> Extruded(int w, int h, const uint8_t* rgba) {
 }
 }  // namespace
 
-bool Place(RenderDevice& d, int w, int h, const uint8_t* rgba, Region& out) {
+bool Place(RenderDevice& d, Group group, int w, int h, const uint8_t* rgba, Region& out) {
     if (w <= 0 || h <= 0 || std::max(w, h) > kMaxSide) return false;
     std::vector<uint8_t> padded;
     if (rgba && d.hasPixels()) padded = Extruded(w, h, rgba);
     AtlasPages::Slot slot;
-    if (!Pages().Place(d, w + 2, h + 2, padded.empty() ? nullptr : padded.data(), slot)) return false;
+    if (!Pages(group).Place(d, w + 2, h + 2, padded.empty() ? nullptr : padded.data(), slot)) return false;
     out = {slot.page, slot.at + glm::ivec2(1)};
     return true;
 }
 
-size_t PageCount() {
-    const RenderDevice* d = RenderDevice::Current();
-    return d && d->generation() == Pages().deviceGeneration() ? Pages().pageCount() : 0;
+bool PlaceRaw(RenderDevice& d, Group group, int w, int h, const uint8_t* rgba, AtlasPages::Slot& out,
+              bool mayOpenPage) {
+    return Pages(group).Place(d, w, h, rgba, out, mayOpenPage);
 }
+
+size_t PageCount(Group group) {
+    const RenderDevice* d = RenderDevice::Current();
+    return d && d->generation() == Pages(group).deviceGeneration() ? Pages(group).pageCount() : 0;
+}
+
+size_t PageCount() { return PageCount(Group::World) + PageCount(Group::Screen); }
 
 }  // namespace engine::SpriteAtlas

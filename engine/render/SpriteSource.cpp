@@ -163,7 +163,7 @@ Bitmap SpriteSource::Rasterise(int step) const {
     return b;
 }
 
-SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale) const {
+SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale, SpriteAtlas::Group group) const {
     RenderDevice* d = RenderDevice::Current();
     if (!d) return {};
     if (kind_ == Kind::Blank) return {};
@@ -200,7 +200,7 @@ SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale) const
     Raster r;
     SpriteAtlas::Region region;
     // Art from files shares the atlas; generated images come and go, so they keep their own texture.
-    if (!path_.empty() && SpriteAtlas::Place(*d, size.x, size.y, rgba, region)) {
+    if (!path_.empty() && SpriteAtlas::Place(*d, group, size.x, size.y, rgba, region)) {
         r.id = region.page;
         r.origin = region.at;
         r.size = {SpriteAtlas::kPageSize, SpriteAtlas::kPageSize};

@@ -12,6 +12,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 
@@ -48,8 +49,9 @@ public:
     const std::string& path() const { return path_; }
     glm::vec2 size() const { return size_; }
     const SvgInfo& svg() const { return svg_; }
-    // The texture for drawing at `scale` target pixels per source pixel (0 without a device).
-    Raster TextureFor(float scale, bool grayscale) const;
+    // The texture for drawing at `scale` target pixels per source pixel (0 without a device); a
+    // raster made now goes into the atlas pages of `group`.
+    Raster TextureFor(float scale, bool grayscale, SpriteAtlas::Group group = SpriteAtlas::Group::World) const;
     // Quarter-octave step of a scale, and the scale of a step.
     static int StepFor(float scale);
     static float ScaleOf(int step);

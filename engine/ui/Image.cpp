@@ -74,7 +74,7 @@ bool Image::NeedsRebuild(const UiDrawInfo& info) const {
     const uint64_t gen = device ? device->generation() : 0;
     const Checked key{sprite_.get(), scale, info.grayscale, gen, builtTexture_};
     if (key == checked_) return false;
-    const SpriteTexture t = sprite_->Resolve(scale, info.grayscale);
+    const SpriteTexture t = sprite_->Resolve(scale, info.grayscale, SpriteAtlas::Group::Screen);
     const bool rebuild = t.id != builtTexture_ || t.uv0 != builtUv0_;
     checked_ = rebuild ? Checked{} : key;
     return rebuild;
@@ -99,7 +99,7 @@ void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
         const float scale = type_ == Type::Sliced ? info.pixelScale / ppuMultiplier_
                                                   : info.pixelScale * std::max(r.width / std::max(1.f, sz.x),
                                                                                r.height / std::max(1.f, sz.y));
-        const SpriteTexture t = sprite_->Resolve(scale, info.grayscale);
+        const SpriteTexture t = sprite_->Resolve(scale, info.grayscale, SpriteAtlas::Group::Screen);
         b.texture = t.id;
         b.uv0 = t.uv0;
         b.uv1 = t.uv1;

@@ -1,6 +1,7 @@
 // Sprites share atlas pages: packing without overlap, rasters of files in shared pages, generated
 // and oversized images on textures of their own, and neighbouring quads of different sprites
-// merged into one draw call without changing the order they are drawn in.
+// merged into one draw call without changing the order they are drawn in. The cameras and the
+// screens fill pages of their own, and texts share the screens' pages with the images around them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include "engine/render/SpriteWarmup.h"
 #include "engine/scene/World.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -63,12 +68,25 @@ TEST_F(AtlasTest, PagesPackImagesApartAndStartANewPageWhenFull) {
         }
     AtlasPages::Slot s;
     EXPECT_FALSE(pages.Place(device, 63, 10, nullptr, s)) << "larger than a page";
+    EXPECT_FALSE(pages.Place(device, 60, 60, nullptr, s, /*mayOpenPage=*/false)) << "would need a new page";
+    EXPECT_EQ(pages.pageCount(), 3u);
 
     // Pages of a device that is gone are forgotten, not handed out again.
     NullRenderDevice other;
     ASSERT_TRUE(pages.Place(other, 5, 5, nullptr, s));
     EXPECT_EQ(pages.pageCount(), 1u);
     EXPECT_EQ(pages.deviceGeneration(), other.generation());
+}
+
+TEST_F(AtlasTest, AnImageGoesBackToAnEarlierShelfThatHasRoomBeforeANewPageIsOpened) {
+    AtlasPages pages(64);
+    AtlasPages::Slot tall, wide, back;
+    ASSERT_TRUE(pages.Place(device, 20, 40, nullptr, tall));  // first shelf, 40 high
+    ASSERT_TRUE(pages.Place(device, 50, 10, nullptr, wide));  // too wide for it: a shelf below
+    ASSERT_TRUE(pages.Place(device, 20, 30, nullptr, back));  // no room below any more
+    EXPECT_EQ(pages.pageCount(), 1u);
+    EXPECT_EQ(back.at, glm::ivec2(22, 1)) << "beside the tall image, on the first shelf";
+    EXPECT_EQ(wide.at, glm::ivec2(1, 42));
 }
 
 TEST_F(AtlasTest, SpritesOfFilesShareAPageWhileGeneratedAndOversizedOnesStandAlone) {
@@ -134,6 +152,61 @@ TEST_F(AtlasTest, APreparedTemplateIsDrawnWithoutRasterisingAgain) {
     live->SetLocalScale({3.f, 3.f, 3.f});
     Frame();
     EXPECT_EQ(device.stats().textureUploads, uploads + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A canvas with an image, a text and another image, in that order.
+struct ScreenRow {
+    Node* canvas;
+    Text* label;
+};
+ScreenRow MakeScreenRow(const std::string& text, bool withImages = true) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto add = [&](const char* name, float x) {
+        Node* n = Node::Create(name, canvas);
+        auto* rt = n->AddComponent<RectTransform>();
+        rt->SetSizeDelta({200, 80});
+        rt->SetAnchoredPosition({x, 0});
+        return n;
+    };
+    if (withImages) add("left", -300)->AddComponent<Image>()->SetSprite(Sprites::Load("square"));
+    Text* label = add("label", 0)->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(40);
+    if (withImages) add("right", 300)->AddComponent<Image>()->SetSprite(Sprites::LoadSubSprite("sheet", "green"));
+    return {canvas, label};
+}
+
+TEST_F(AtlasTest, ATextBetweenImagesOfAScreenIsOneDrawCallWhileTheWorldKeepsPagesOfItsOwn) {
+    Draw(Sprites::Load("square"), 0.f, 0, 1);
+    MakeScreenRow("Level 12");
+    Frame();
+    const auto& calls = device.lastFrame();
+    ASSERT_EQ(calls.size(), 2u) << "one run for the camera, one for the screen";
+    EXPECT_NE(calls[0].texture, calls[1].texture) << "the same picture, but in the screens' page";
+    EXPECT_GT(calls[1].indices.size() / 6, 2u) << "glyph quads between the two images";
+    EXPECT_EQ(SpriteAtlas::PageCount(SpriteAtlas::Group::World), 1u);
+    EXPECT_EQ(SpriteAtlas::PageCount(SpriteAtlas::Group::Screen), 1u);
+}
+
+TEST_F(AtlasTest, GlyphsBeyondTheSharedPagesGoToPagesOfTheirOwnAndStillDraw) {
+    // The screens' pages already full of art: two page-sized images.
+    for (int i = 0; i < 2; ++i) {
+        AtlasPages::Slot slot;
+        ASSERT_TRUE(SpriteAtlas::PlaceRaw(device, SpriteAtlas::Group::Screen, SpriteAtlas::kPageSize - 2,
+                                          SpriteAtlas::kPageSize - 2, nullptr, slot, true));
+    }
+    MakeScreenRow("Overflow", /*withImages=*/false);
+    Frame();
+    EXPECT_EQ(SpriteAtlas::PageCount(SpriteAtlas::Group::Screen), 2u) << "glyphs open no third shared page";
+    bool drewGlyphs = false;
+    for (const auto& call : device.lastFrame())
+        if (device.TextureSize(call.texture).x < SpriteAtlas::kPageSize && !call.indices.empty()) drewGlyphs = true;
+    EXPECT_TRUE(drewGlyphs) << "the text is drawn from the glyph pages";
 }
 
 }  // namespace
