@@ -6,6 +6,19 @@
 
 namespace engine {
 
+namespace {
+FrameReport*& Recording() {
+    static FrameReport* r = nullptr;
+    return r;
+}
+}  // namespace
+
+void FrameReport::SetRecording(FrameReport* report) { Recording() = report; }
+
+void FrameReport::Mark(const std::string& name) {
+    if (FrameReport* r = Recording()) r->sections_.push_back({name, r->frames() + 1});
+}
+
 void FrameReport::Add(double seconds, int drawCalls) {
     seconds_.push_back(seconds);
     drawCalls_.push_back(drawCalls);

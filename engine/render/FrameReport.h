@@ -18,6 +18,18 @@ public:
     };
 
     void Add(double seconds, int drawCalls);
+    long frames() const { return static_cast<long>(seconds_.size()); }
+
+    // Names the frames from the next one on in the report being recorded, if any (the game marks
+    // "battle" as it enters one): the run's report then also gives the figures from that frame on.
+    static void Mark(const std::string& name);
+    struct Section {
+        std::string name;
+        long first;  // frame number of the section's first frame
+    };
+    const std::vector<Section>& sections() const { return sections_; }
+    // The report that Mark writes into (the host sets it while it records one; null: none).
+    static void SetRecording(FrameReport* report);
     // Frames from `first` on (1 is the first frame); the others are left out of the figures.
     Summary Summarise(long first = 1) const;
     // "frames 600: median 4.10 ms, p95 ..., worst 9.30 ms (frame 12); draw calls median 9, max 14;
@@ -27,6 +39,7 @@ public:
 private:
     std::vector<double> seconds_;
     std::vector<int> drawCalls_;
+    std::vector<Section> sections_;
 };
 
 }  // namespace engine

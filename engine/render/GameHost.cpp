@@ -39,6 +39,7 @@ double WallSeconds() {
 }  // namespace
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    if (options_.frameReport) FrameReport::SetRecording(&report_);
     if (options_.noWindow) {
         device_ = std::make_unique<NullRenderDevice>(options_.width, options_.height);
         Screen::SetRenderSize(options_.width, options_.height);
@@ -83,6 +84,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 }
 
 GameHost::~GameHost() {
+    if (options_.frameReport) FrameReport::SetRecording(nullptr);
     Detach();
     ownWorld_.reset();
     Screen::SetBackend(nullptr);
@@ -332,7 +334,13 @@ void GameHost::EndFrame() {
 }
 
 void GameHost::Finish() {
-    if (options_.frameReport) LogInfo("frame report: " + FrameReport::Format(report_.Summarise()));
+    if (options_.frameReport) {
+        LogInfo("frame report: " + FrameReport::Format(report_.Summarise()));
+        for (const auto& section : report_.sections())
+            LogInfo("frame report from " + section.name + " (frame " + std::to_string(section.first) +
+                    " on): " + FrameReport::Format(report_.Summarise(section.first)));
+        FrameReport::SetRecording(nullptr);
+    }
     if (options_.screenshotAtExit && !options_.screenshotDir.empty()) Write(options_.screenshotDir / "exit.png");
 }
 

@@ -39,12 +39,54 @@ float PixelsPerUnit(const Camera& camera) {
     return targetHeight * camera.rect.w / (2.f * camera.orthographicSize);
 }
 
+float PixelsPerUnit(float orthographicSize) {
+    const RenderDevice* d = RenderDevice::Current();
+    if (!d || orthographicSize <= 0.f) return 0.f;
+    return static_cast<float>(d->RenderSize().y) / (2.f * orthographicSize);
+}
+
 int PrepareSprites(const Node& root, const Camera& camera, float rootScale) {
     const float ppu = PixelsPerUnit(camera);
     if (ppu <= 0.f) return 0;
     const float own = PlanarScale(root);
     const float ratio = rootScale > 0.f && own > 0.f ? rootScale / own : 1.f;
     return Prepare(root, ppu, ratio);
+}
+
+namespace {
+void Collect(const Node& n, const Node* skip, std::vector<const Node*>& out) {
+    if (&n == skip) return;
+    for (const auto& c : n.components())
+        if (dynamic_cast<const SpriteRenderer*>(c.get())) {
+            out.push_back(&n);
+            break;
+        }
+    for (size_t i = 0; i < n.childCount(); ++i) Collect(*n.GetChild(i), skip, out);
+}
+}  // namespace
+
+void SpriteWarmupQueue::Add(const Node& root, float pixelsPerUnit, float rootScale, const Node* skip) {
+    if (pixelsPerUnit <= 0.f) return;
+    const float own = PlanarScale(root);
+    const float ratio = rootScale > 0.f && own > 0.f ? rootScale / own : 1.f;
+    std::vector<const Node*> parts;
+    Collect(root, skip, parts);
+    for (const Node* n : parts) items_.push_back({n, pixelsPerUnit, PlanarScale(*n) * ratio});
+}
+
+size_t SpriteWarmupQueue::Step(size_t budget) {
+    for (; budget > 0 && next_ < items_.size(); ++next_, --budget) {
+        const Item& item = items_[next_];
+        const Node* n = item.node.Get();
+        if (!n) continue;
+        for (const auto& c : n->components())
+            if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) sr->Prepare(item.ppu, item.scale);
+    }
+    if (next_ == items_.size()) {
+        items_.clear();
+        next_ = 0;
+    }
+    return pending();
 }
 
 }  // namespace engine

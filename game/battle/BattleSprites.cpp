@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteWarmup.h"
 #include "engine/scene/Node.h"
+#include "core/SceneMgr.h"
 #include "persistence/PrefsMgr.h"
 
 namespace Morrowfen::battle {
@@ -30,6 +31,26 @@ int PrepareBattleSprites(const ::GamePlayMgr& gm) {
     // The battlefield as it stands: towers, commanders and the chosen map.
     prepared += engine::PrepareSprites(*gm.node(), *cam);
     return prepared;
+}
+
+void QueueBattleWarmup(engine::SpriteWarmupQueue& queue, const ::GamePlayMgr* gm, float worldWidth, float worldHeight) {
+    if (worldWidth <= 0.f || worldHeight <= 0.f) return;
+    const float ppu = engine::PixelsPerUnit(TalvexFramework::SceneMgr::GameplayOrthographicSize(worldWidth, worldHeight));
+    if (ppu <= 0.f) return;
+    for (const auto& e : EnumEntries<CharacterID>())
+        if (e.value != CharacterID::None)
+            if (const engine::Node* tpl = Prefab(e.value)) queue.Add(*tpl, ppu, kCharacterScale);
+    for (const auto& e : EnumEntries<PrefabName>())
+        if (const engine::Node* tpl = Prefab(e.value)) queue.Add(*tpl, ppu);
+    if (!gm) return;
+    // Every map, the one of the next campaign level first: any level may be replayed, and a map
+    // once rasterised stays for the run anyway.
+    queue.Add(*gm->node(), ppu, 0.f, gm->trContainBgMap);
+    const MapTheme next = ::GamePlayMgr::ThemeForLevel(TalvexFramework::PrefsMgr::LevelCampain());
+    for (const auto& [theme, map] : gm->dictMaps)
+        if (theme == next && map) queue.Add(*map, ppu);
+    for (const auto& [theme, map] : gm->dictMaps)
+        if (theme != next && map) queue.Add(*map, ppu);
 }
 
 }  // namespace Morrowfen::battle

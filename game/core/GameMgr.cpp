@@ -13,8 +13,10 @@
 #include "core/TimeMgr.h"
 #include "core/TutorialMgr.h"
 #include "battle/BattleComponents.h"
+#include "battle/BattleSprites.h"
 #include "data/GameDataMgr.h"
 #include "engine/anim/AnimComponents.h"
+#include "engine/render/SpriteWarmup.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/particles/ParticleComponents.h"
@@ -159,6 +161,7 @@ void GameMgr::Awake() {
     Progress(size);
     screenVersion_ = engine::Screen::version();
     StartCoroutine(ieEnterGame());
+    StartCoroutine(ieWarmUpBattleArt());
     Progress("loading");
 }
 
@@ -203,6 +206,16 @@ void GameMgr::CreateManagers() {
 engine::Routine GameMgr::ieEnterGame() {
     co_await engine::Seconds(GameConfig::DelayEnterGame);
     SetReportLoadAsyncDone(0);
+}
+
+engine::Routine GameMgr::ieWarmUpBattleArt() {
+    // A few parts a frame keep the cover's (and later the home screen's) frames smooth; the whole
+    // roster takes well under the cover's time.
+    constexpr size_t kPartsPerFrame = 3;
+    sceneMgr->EnsureSceneObjects();
+    engine::SpriteWarmupQueue queue;
+    Morrowfen::battle::QueueBattleWarmup(queue, gameplayMgr, StaticVariable::screenWidth, StaticVariable::screenHeight);
+    while (queue.Step(kPartsPerFrame) > 0) co_await engine::NextFrame();
 }
 
 void GameMgr::SetReportLoadAsyncDone(int value) {

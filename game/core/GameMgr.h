@@ -123,6 +123,8 @@ private:
     void StartTutorial();
     engine::Routine ieCheckInitIAP_ADS_REMOTE();
     engine::Routine ieEnterGame();
+    // Rasterises the battles' art a few parts a frame from the loading cover on (see BattleSprites).
+    engine::Routine ieWarmUpBattleArt();
     static void CommitSettings();
 
     int _totalLoadAsync = 0;

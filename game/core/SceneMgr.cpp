@@ -1,5 +1,7 @@
 #include "core/SceneMgr.h"
 
+#include "engine/render/FrameReport.h"
+
 #include "assets/AssetLoaders.h"
 #include "audio/AudioMgr.h"
 #include "battle/GamePlayMgr.h"
@@ -61,6 +63,7 @@ void SceneMgr::LoadSceneHome() {
 }
 
 void SceneMgr::LoadGameplay() {
+    engine::FrameReport::Mark("battle");
     EnsureSceneObjects();
     gameMgr->audioMgr->PlaySound(SoundID::MusicGameplay, true);
     gameMgr->audioMgr->StopSound(SoundID::MusicHome);

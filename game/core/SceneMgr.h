@@ -21,8 +21,9 @@ public:
     // The screen changed shape: the world size is computed anew and a battle camera reframed.
     void OnScreenChanged();
 
-private:
-    // The home and battle objects of the scene, made from their templates the first time.
+    // The home and battle objects of the scene, made from their templates the first time (the
+    // battlefield inactive). Start-up makes them under the loading cover, so that the battlefield's
+    // art can be rasterised there.
     void EnsureSceneObjects();
 };
 

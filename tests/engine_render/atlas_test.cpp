@@ -210,3 +210,41 @@ TEST_F(AtlasTest, GlyphsBeyondTheSharedPagesGoToPagesOfTheirOwnAndStillDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AtlasTest, AQueuedTreeIsPreparedAFewPartsAFrameAndPartsGoneMeanwhileAreSkipped) {
+    // Three parts drawn large, so each raster is a texture of its own and the device counts it; the
+    // tree waits hidden, as the battlefield does before a battle.
+    Node* model = Node::Create("model");
+    model->SetLocalScale({2.f, 2.f, 2.f});
+    model->SetActive(false);
+    std::vector<Node*> parts;
+    for (int i = 0; i < 3; ++i) {
+        Node* part = Node::Create("part" + std::to_string(i), model);
+        part->SetLocalScale(glm::vec3(6.f + static_cast<float>(i)));
+        part->AddComponent<SpriteRenderer>()->SetSprite(Sprites::Load("square"));
+        parts.push_back(part);
+    }
+    ASSERT_TRUE(Camera::main());
+    const float ppu = PixelsPerUnit(*Camera::main());
+    EXPECT_EQ(ppu, PixelsPerUnit(Camera::main()->orthographicSize)) << "a full-screen camera of that size";
+
+    SpriteWarmupQueue queue;
+    queue.Add(*model, ppu);
+    EXPECT_EQ(queue.pending(), 3u);
+    const int before = device.stats().textureUploads;
+    EXPECT_EQ(queue.Step(2), 1u);
+    EXPECT_EQ(device.stats().textureUploads, before + 2);
+    World::Current().DestroyImmediate(parts[2]);
+    EXPECT_EQ(queue.Step(2), 0u);
+    EXPECT_EQ(device.stats().textureUploads, before + 2) << "the destroyed part is not rasterised";
+
+    // Shown, it draws from the rasters made ahead.
+    model->SetActive(true);
+    Frame();
+    EXPECT_EQ(device.lastFrame().size(), 2u);
+    EXPECT_EQ(device.stats().textureUploads, before + 2);
+}
+
+}  // namespace

@@ -37,3 +37,22 @@ TEST(FrameReport, NoFramesGiveAnEmptySummary) {
     EXPECT_EQ(r.Summarise(5).frames, 0);
     EXPECT_NE(FrameReport::Format(r.Summarise()).find("frame 1"), std::string::npos);
 }
+
+TEST(FrameReport, AMarkNamesTheFramesFromTheNextOneOnInTheReportBeingRecorded) {
+    FrameReport::Mark("ignored");  // nothing records yet: no report takes it
+    FrameReport r;
+    FrameReport::SetRecording(&r);
+    r.Add(0.010, 1);
+    r.Add(0.010, 1);
+    FrameReport::Mark("battle");
+    r.Add(0.500, 9);  // the entry frame of the battle
+    r.Add(0.012, 4);
+    FrameReport::SetRecording(nullptr);
+    FrameReport::Mark("after");  // no report records any more
+    ASSERT_EQ(r.sections().size(), 1u);
+    EXPECT_EQ(r.sections()[0].name, "battle");
+    EXPECT_EQ(r.sections()[0].first, 3);
+    const auto battle = r.Summarise(r.sections()[0].first);
+    EXPECT_EQ(battle.frames, 2);
+    EXPECT_EQ(battle.worstFrame, 3);
+}
