@@ -12,7 +12,10 @@
 #include "ui/battle/SkillUIEventTrigger.h"
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
+#include "ui/home/HomeTabMarkers.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/UITabArena.h"
+#include "ui/home/UITabSetting.h"
 
 namespace TalvexFramework {
 
@@ -30,6 +33,11 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::PopupPause>("PopupPause");
     ComponentRegistry::Register<Morrowfen::UIEnterBattle>("UIEnterBattle");
     ComponentRegistry::Register<UIHome>("UIHome");
+    ComponentRegistry::Register<UITabSetting>("UITabSetting");
+    ComponentRegistry::Register<UITabArena>("UITabArena");
+    ComponentRegistry::Register<UITabMap>("UITabMap");
+    ComponentRegistry::Register<UITabShop>("UITabShop");
+    ComponentRegistry::Register<PopupRankArena>("PopupRankArena");
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");

@@ -16,6 +16,7 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/home/UIHome.h"
 
 namespace TalvexFramework {
 
@@ -102,6 +103,13 @@ bool PreviewScreen(UIName name) {
         return ui::Popups().CheckPopupActive(UIName::UIGameplay);
     }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
+    // A home tab is seen inside the home frame: its tab button selects it, as a player's tap would.
+    for (int tab = 0; tab < UIHome::kTabCount; ++tab) {
+        UIHome* home = ui::Registry().uiHome;
+        if (UIHome::kTabScreens[tab] != name || !home || !home->isShown()) continue;
+        home->OnClickTab(tab, false);
+        return ui::Popups().CheckPopupActive(name);
+    }
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }
