@@ -24,6 +24,7 @@ constexpr std::string_view kPrefix = "ui:";
 AppFeature UiSceneFeature() {
     struct State {
         std::optional<UIName> screen;
+        bool map = false;  // ui:CampainMap, the campaign map (a scene object, not a screen)
         bool shown = false;
         std::filesystem::path tempProfile;
     };
@@ -32,8 +33,9 @@ AppFeature UiSceneFeature() {
     f.beforeWorld = [s](AppContext& ctx) {
         const std::string& scene = ctx.options.scene;
         if (scene.rfind(kPrefix, 0) != 0) return;
-        s->screen = TryParseEnum<UIName>(std::string_view(scene).substr(kPrefix.size()));
-        if (!s->screen) throw std::runtime_error("--scene " + scene + ": no such screen");
+        s->map = scene == "ui:CampainMap";
+        if (!s->map) s->screen = TryParseEnum<UIName>(std::string_view(scene).substr(kPrefix.size()));
+        if (!s->map && !s->screen) throw std::runtime_error("--scene " + scene + ": no such screen");
         if (ctx.options.profileDir.empty()) {
             s->tempProfile = std::filesystem::temp_directory_path() /
                              ("morrowfen-preview-" + std::to_string(std::random_device{}()));
@@ -41,15 +43,15 @@ AppFeature UiSceneFeature() {
         }
     };
     f.afterFrame = [s](AppContext& ctx) {
-        if (!s->screen || s->shown || !ctx.root || ctx.root->ReportLoadAsyncDone() != 0) return;
+        if ((!s->screen && !s->map) || s->shown || !ctx.root || ctx.root->ReportLoadAsyncDone() != 0) return;
         s->shown = true;
         TalvexFramework::SeedSampleProfile();
-        if (!TalvexFramework::PreviewScreen(*s->screen)) {
+        if (!(s->map ? TalvexFramework::PreviewCampainMap() : TalvexFramework::PreviewScreen(*s->screen))) {
             ctx.exitCode = 1;
             ctx.quit = true;
             return;
         }
-        engine::LogInfo("scene: showing " + std::string(EnumName(*s->screen)));
+        engine::LogInfo("scene: showing " + (s->map ? std::string("CampainMap") : std::string(EnumName(*s->screen))));
     };
     f.atExit = [s](AppContext&) {
         std::error_code ec;

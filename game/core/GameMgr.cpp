@@ -39,6 +39,7 @@
 #include "assets/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "assets/PrefabsMgr.h"
+#include "assets/AssetLoaders.h"
 #include "assets/SpriteMgr.h"
 #include "ui/framework/UIMgr.h"
 #include "ui/ScreenComponents.h"
@@ -160,6 +161,9 @@ void GameMgr::Awake() {
     std::snprintf(size, sizeof size, "world size %.2f x %.2f", StaticVariable::screenWidth, StaticVariable::screenHeight);
     Progress(size);
     screenVersion_ = engine::Screen::version();
+    // The campaign map of the home state, framed for the screen just measured; the home screen's
+    // map tab switches it on and off.
+    if (!campainMap) campainMap = engine::World::Instantiate(*AssetLoaders::LoadPrefab("Scene/CampainMap"));
     StartCoroutine(ieEnterGame());
     StartCoroutine(ieWarmUpBattleArt());
     Progress("loading");

@@ -16,6 +16,8 @@
 #include "ui/home/UIHome.h"
 #include "ui/home/UITabArena.h"
 #include "ui/home/UITabSetting.h"
+#include "ui/home/map/CampainMapController.h"
+#include "ui/home/map/MapBob.h"
 
 namespace TalvexFramework {
 
@@ -41,6 +43,15 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
+    ComponentRegistry::Register<CampainMapController>("CampainMapController", [](CampainMapController& c, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("sizePartMap", c.sizePartMap);
+    });
+    ComponentRegistry::Register<MapBob>("MapBob", [](MapBob& b, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("bob", b.bob);
+        v.Get("pulse", b.pulse);
+        v.Get("period", b.period);
+        v.Get("phase", b.phase);
+    });
 }
 
 }  // namespace TalvexFramework

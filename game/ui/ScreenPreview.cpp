@@ -1,5 +1,6 @@
 #include "ui/ScreenPreview.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/map/CampainMapController.h"
 
 namespace TalvexFramework {
 
@@ -90,7 +92,48 @@ int PreviewCampainLevel() {
     return static_cast<int>(level);
 }
 
+// The level the map preview centres on: MORROWFEN_PREVIEW_MAP_LEVEL, a 0-based level index or
+// "last"; the next level to play when unset.
+int PreviewMapLevel(int next, int count) {
+    const char* env = std::getenv("MORROWFEN_PREVIEW_MAP_LEVEL");
+    if (!env || !*env) return next;
+    if (std::string(env) == "last") return count - 1;
+    char* end = nullptr;
+    const long level = std::strtol(env, &end, 10);
+    if (*end != '\0' || level < 0 || level >= count) {
+        engine::LogWarning(std::string("MORROWFEN_PREVIEW_MAP_LEVEL=") + env + " is not a level index below " +
+                           std::to_string(count) + "; the next level to play is shown");
+        return next;
+    }
+    return static_cast<int>(level);
+}
+
 }  // namespace
+
+bool PreviewCampainMap() {
+    engine::Node* root = ui::CampainMap();
+    CampainMapController* map = root ? root->GetComponentInChildren<CampainMapController>(true) : nullptr;
+    if (!map) {
+        engine::LogError("scene: the root has no campaign map");
+        return false;
+    }
+    PrefsMgr::SetLevelCampain(7);
+    ui::Popups().HidePopUp(UIName::UIHome);
+    root->SetActive(false);  // shown again below, relabelled for the progress just written
+    root->SetActive(true);
+    // The page whose middle stretch holds the level, the strip moved to put it mid-screen, then
+    // held inside the first and the last page as a drag would be.
+    const int level = PreviewMapLevel(PrefsMgr::LevelCampain(), StaticVariable::maxLevelCampain);
+    const int G = map->maxLevel1Group;
+    const int page = std::clamp((level - G / 2) / G, 0, std::max(0, map->maxMarkChange - 1));
+    map->MarkMap(page);
+    engine::Node* button = map->ButtonAt(static_cast<size_t>(level - page * G)).trContain;
+    glm::vec3 p = map->node()->localPosition();
+    p.x -= button->position().x;
+    map->node()->SetLocalPosition(p);
+    map->CheckChangeMark(true);
+    return true;
+}
 
 bool PreviewScreen(UIName name) {
     const CanvasType layer = PreviewLayer(name);
