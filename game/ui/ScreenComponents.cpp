@@ -13,6 +13,7 @@
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/UITabCard.h"
 
 namespace TalvexFramework {
 
@@ -30,6 +31,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::PopupPause>("PopupPause");
     ComponentRegistry::Register<Morrowfen::UIEnterBattle>("UIEnterBattle");
     ComponentRegistry::Register<UIHome>("UIHome");
+    ComponentRegistry::Register<UITabCard>("UITabCard");
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
