@@ -18,6 +18,7 @@
 #include "ui/home/UITabSetting.h"
 #include "ui/home/map/CampainMapController.h"
 #include "ui/home/map/MapBob.h"
+#include "ui/home/UITabCard.h"
 
 namespace TalvexFramework {
 
@@ -40,6 +41,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<UITabMap>("UITabMap");
     ComponentRegistry::Register<UITabShop>("UITabShop");
     ComponentRegistry::Register<PopupRankArena>("PopupRankArena");
+    ComponentRegistry::Register<UITabCard>("UITabCard");
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");

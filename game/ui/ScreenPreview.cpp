@@ -19,6 +19,7 @@
 #include "ui/framework/UIMgr.h"
 #include "ui/home/UIHome.h"
 #include "ui/home/map/CampainMapController.h"
+#include "ui/home/UITabCard.h"
 
 namespace TalvexFramework {
 
@@ -106,6 +107,36 @@ int PreviewMapLevel(int next, int count) {
         return next;
     }
     return static_cast<int>(level);
+// A small whole number from the environment, or `fallback` when unset or not one in 0..max.
+int PreviewEnvIndex(const char* var, int max, int fallback) {
+    const char* env = std::getenv(var);
+    if (!env || !*env) return fallback;
+    const long v = std::strtol(env, &end, 10);
+    if (*end != '\0' || v < 0 || v > max) {
+        engine::LogWarning(std::string(var) + "=" + env + " is out of range 0.." + std::to_string(max) + "; ignored");
+        return fallback;
+    return static_cast<int>(v);
+}
+
+// The cards tab on its own (the home screen above it is hidden): MORROWFEN_PREVIEW_TEAM (0-2) picks
+// the team shown, MORROWFEN_PREVIEW_DRAG (slot 0-5) holds the first free owned card of the
+// collection in flight over that slot once the screen has settled.
+bool PreviewTabCard() {
+    ui::Popups().HidePopUp(UIName::UIHome);
+    PrefsMgr::SetTeamUsing(PreviewEnvIndex("MORROWFEN_PREVIEW_TEAM", 2, 0));
+    auto* tab = ui::Popups().Show<UITabCard>(UIName::UITabCard, CanvasType::CanvasMainHome);
+    if (!tab) return false;
+    const int slot = PreviewEnvIndex("MORROWFEN_PREVIEW_DRAG", 5, -1);
+    if (slot < 0) return true;
+    ui::DelayRealTime(0.5f, tab->IfShown([tab, slot] {
+        const auto team = PrefsMgr::GetCurrentTeam();
+        for (const auto& [id, card] : tab->dictCardsUI)
+            if (PrefsMgr::GetCardCharacter(id) > 0 && std::find(team.begin(), team.end(), id) == team.end()) {
+                tab->HoldDragForPreview(id, slot);
+                return;
+            }
+    }));
+    return true;
 }
 
 }  // namespace
@@ -153,6 +184,7 @@ bool PreviewScreen(UIName name) {
         home->OnClickTab(tab, false);
         return ui::Popups().CheckPopupActive(name);
     }
+    if (name == UIName::UITabCard) return PreviewTabCard();
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }
