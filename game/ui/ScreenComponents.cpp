@@ -12,6 +12,7 @@
 #include "ui/battle/SkillUIEventTrigger.h"
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
+#include "ui/home/PopupDetailCharacter.h"
 #include "ui/home/UIHome.h"
 
 namespace TalvexFramework {
@@ -33,6 +34,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
+    ComponentRegistry::Register<Morrowfen::PopupDetailCharacter>("PopupDetailCharacter");
 }
 
 }  // namespace TalvexFramework

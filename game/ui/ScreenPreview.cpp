@@ -16,6 +16,7 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/home/PopupDetailCharacter.h"
 
 namespace TalvexFramework {
 
@@ -89,6 +90,33 @@ int PreviewCampainLevel() {
     return static_cast<int>(level);
 }
 
+// The character detail in the case MORROWFEN_PREVIEW_DETAIL names: "unowned" (a locked card),
+// "progress" (owned, short of spare cards), "upgrade" (ready to upgrade; the default), "max" (at the
+// top level), "opponent" (a read-only level) or "skill" (ready, with a skill's panel held open).
+bool PreviewDetail() {
+    auto* detail = ui::Popups().Show<Morrowfen::PopupDetailCharacter>(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome);
+    if (!detail) return false;
+    const char* env = std::getenv("MORROWFEN_PREVIEW_DETAIL");
+    const std::string which = env && *env ? env : "upgrade";
+    const DataCharacterMgr& chars = *ui::Data().dataCharacterMgr;
+    const auto top = [&](CharacterID id) { return chars.GetMaxUpgradeCharacter(chars.GetDetailDataCharacter(id).Rarity) - 1; };
+    if (which == "unowned") {
+        detail->LoadUICharacter(CharacterID::SunGod, -1);
+    } else if (which == "progress") {
+        detail->LoadUICharacter(CharacterID::BigFoot, -1);
+    } else if (which == "max") {
+        PrefsMgr::SetLevelCharacter(CharacterID::CaveMan1, top(CharacterID::CaveMan1));
+        detail->LoadUICharacter(CharacterID::CaveMan1, -1);
+    } else if (which == "opponent") {
+        detail->LoadUICharacter(CharacterID::Wukong, 4);
+    } else {
+        detail->LoadUICharacter(CharacterID::CaveMan2, -1);
+        if (which == "skill") detail->OnPointerDownSkill(chars.GetDetailDataCharacter(CharacterID::CaveMan2).skills.front().first);
+        else if (which != "upgrade") engine::LogWarning("MORROWFEN_PREVIEW_DETAIL=" + which + " is not a case; the upgrade is shown");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PreviewScreen(UIName name) {
@@ -102,6 +130,7 @@ bool PreviewScreen(UIName name) {
         return ui::Popups().CheckPopupActive(UIName::UIGameplay);
     }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
+    if (name == UIName::PopupDetailCharacter) return PreviewDetail();
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

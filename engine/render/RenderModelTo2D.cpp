@@ -1,0 +1,54 @@
+#include "engine/render/RenderModelTo2D.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kCameraNodeName = "renderModelCamera";
+}
+
+void RenderModelTo2D::Awake() { EnsureCamera(); }
+
+void RenderModelTo2D::RemapReferences(const CloneMap& map) {
+    camera_ = map.Remap(camera_);
+    // A copy draws into a texture of its own, never into the original's.
+    texture_.reset();
+}
+
+void RenderModelTo2D::EnsureCamera() {
+    if (!texture_) texture_ = std::make_shared<RenderTexture>(size_.x, size_.y);
+    if (!camera_) {
+        Node* n = node()->Find(kCameraNodeName);
+        if (!n) {
+            n = Node::Create(kCameraNodeName, node());
+        }
+        camera_ = n->GetComponent<Camera>();
+        if (!camera_) camera_ = n->AddComponent<Camera>();
+    }
+    camera_->targetTexture = texture_;
+    camera_->renderRoot = node();
+    ApplyView();
+}
+
+const RenderTextureRef& RenderModelTo2D::texture() {
+    EnsureCamera();
+    return texture_;
+}
+
+void RenderModelTo2D::SetTextureSize(int width, int height) {
+    size_ = {width < 1 ? 1 : width, height < 1 ? 1 : height};
+    if (texture_) texture_->Resize(size_.x, size_.y);
+}
+
+void RenderModelTo2D::ApplyView() {
+    if (!camera_) return;
+    camera_->orthographicSize = orthographicSize;
+    camera_->backgroundColor = backgroundColor;
+    camera_->clearFlags = CameraClearFlags::SolidColor;
+    camera_->node()->SetLocalPosition(cameraOffset);
+    camera_->node()->SetLocalEulerAngles(glm::vec3(0.f));
+}
+
+}  // namespace engine
