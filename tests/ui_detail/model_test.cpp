@@ -1,0 +1,112 @@
+// The character's model in the detail: made once per character under the home anchor and kept,
+// shown alone, playing its idle state on load and its attack on a tap, drawn into the popup's
+// picture through a render texture (and by no other camera); and the anchor's other children.
+#include <algorithm>
+
+#include "DetailFixture.h"
+#include "battle/BaseCharacter.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModelTo2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RawImage.h"
+
+namespace {
+
+using namespace detail_test;
+
+class ModelTest : public DetailFixture {
+protected:
+    engine::Animator* AnimatorOf(PopupDetailCharacter* d) {
+        return d->goCharacterUI->GetChild(0)->GetComponent<engine::Animator>();
+    }
+    // Quads drawn last frame into `target` (0: the screen) with a texture, i.e. sprites.
+    int SpritesDrawnInto(engine::TextureId target) {
+        int quads = 0;
+        for (const auto& call : device.lastFrame())
+            if (call.target == target && call.texture != 0) quads += int(call.indices.size() / 6);
+        return quads;
+    }
+    // One frame, alone in the device's record.
+    void Frame() {
+        device.Present();
+        game->Step();
+        device.Present();
+    }
+};
+
+TEST_F(ModelTest, EachCharacterGetsOneModelUnderTheAnchorShownAloneAndKept) {
+    PopupDetailCharacter* d = Open(CharacterID::CaveMan2);
+    engine::Node* slinger = d->goCharacterUI;
+    ASSERT_NE(slinger, nullptr);
+    EXPECT_EQ(slinger->parent(), home().trContainCharacterUI);
+    EXPECT_EQ(slinger->name(), "CaveMan2");
+    EXPECT_EQ(slinger->localPosition(), glm::vec3(0.f));
+    // The rig only: the fighter's behaviour and collider stay in the battle.
+    EXPECT_EQ(slinger->GetComponentInChildren<Morrowfen::BaseCharacter>(true), nullptr);
+    EXPECT_EQ(slinger->GetComponentInChildren<engine::Collider2D>(true), nullptr);
+
+    d->LoadUICharacter(kBrute, -1);
+    engine::Node* brute = d->goCharacterUI;
+    EXPECT_NE(brute, slinger);
+    EXPECT_TRUE(Shown(brute));
+    EXPECT_FALSE(Shown(slinger));
+
+    d->LoadUICharacter(CharacterID::CaveMan2, -1);
+    EXPECT_EQ(d->goCharacterUI, slinger);
+    EXPECT_TRUE(Shown(slinger));
+    EXPECT_FALSE(Shown(brute));
+    int models = 0;
+    for (size_t i = 0; i < home().trContainCharacterUI->childCount(); ++i)
+        models += home().trContainCharacterUI->GetChild(i)->name() == "CaveMan2";
+    EXPECT_EQ(models, 1);
+}
+
+TEST_F(ModelTest, TheModelIdlesOnLoadAndAttacksWhenTapped) {
+    PopupDetailCharacter* d = Open(kBrute);
+    engine::Animator* anim = AnimatorOf(d);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->currentStateName(0), d->dataCharacter.defAnimUI);
+    game->Step(30);
+    engine::ScriptedInput input(game->world());
+    input.Tap(Centre(d->rawImageCharacter->node()));
+    game->Step(3);
+    EXPECT_EQ(anim->currentStateName(0), d->dataCharacter.clickAnimUI);
+}
+
+TEST_F(ModelTest, TheModelIsDrawnIntoThePopupsPictureWhileShown) {
+    PopupDetailCharacter* d = Open(kBrute);
+    auto* view = home().trContainCharacterUI->GetComponent<engine::RenderModelTo2D>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(d->rawImageCharacter->texture(), view->texture());
+    EXPECT_FALSE(Shown(d->imgPortrait));
+    Frame();
+    const engine::TextureId target = view->texture()->id();
+    ASSERT_NE(target, 0u);
+    // Every part of the rig with a sprite goes into the texture.
+    int parts = 0;
+    for (auto* r : d->goCharacterUI->GetComponentsInChildren<engine::SpriteRenderer>()) parts += r->sprite() != nullptr;
+    ASSERT_GT(parts, 0);
+    EXPECT_EQ(SpritesDrawnInto(target), parts);
+
+    // Hidden, nothing is drawn into it any more.
+    popups().HidePopUp(UIName::PopupDetailCharacter);
+    Frame();
+    EXPECT_EQ(SpritesDrawnInto(target), 0);
+}
+
+TEST_F(ModelTest, AnchorChildrenThatAreNoCharacterAreSkippedAndExistingModelsReused) {
+    // Scenery under the anchor, and a model left by an earlier showing, before the popup exists.
+    engine::Node::Create("spotlight", home().trContainCharacterUI);
+    engine::Node* kept = engine::Node::Create("BigFoot", home().trContainCharacterUI);
+    PopupDetailCharacter* d = Open(CharacterID::BigFoot);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->bindError().empty()) << d->bindError();
+    EXPECT_EQ(d->goCharacterUI, kept);
+    EXPECT_EQ(d->dictCharacterUI.count(CharacterID::BigFoot), 1u);
+    EXPECT_TRUE(Shown(home().trContainCharacterUI->Find("spotlight")));
+}
+
+}  // namespace
