@@ -103,6 +103,7 @@ bool PreviewDetail() {
     if (which == "unowned") {
         detail->LoadUICharacter(CharacterID::SunGod, -1);
     } else if (which == "progress") {
+        PrefsMgr::SetCardCharacter(CharacterID::BigFoot, 1);
         detail->LoadUICharacter(CharacterID::BigFoot, -1);
     } else if (which == "max") {
         PrefsMgr::SetLevelCharacter(CharacterID::CaveMan1, top(CharacterID::CaveMan1));
