@@ -21,9 +21,7 @@ void RenderModelTo2D::EnsureCamera() {
     if (!texture_) texture_ = std::make_shared<RenderTexture>(size_.x, size_.y);
     if (!camera_) {
         Node* n = node()->Find(kCameraNodeName);
-        if (!n) {
-            n = Node::Create(kCameraNodeName, node());
-        }
+        if (!n) n = Node::Create(kCameraNodeName, node());
         camera_ = n->GetComponent<Camera>();
         if (!camera_) camera_ = n->AddComponent<Camera>();
     }

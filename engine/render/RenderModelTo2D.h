@@ -34,7 +34,7 @@ public:
     void Awake() override;
     void RemapReferences(const CloneMap& map) override;
 
-    // The texture the subtree is drawn into (made at Awake; kept for the component's life).
+    // The texture the subtree is drawn into (made on first need; kept for the component's life).
     const RenderTextureRef& texture();
     // The texture's size in pixels (default 512 x 512).
     void SetTextureSize(int width, int height);
