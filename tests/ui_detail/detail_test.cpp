@@ -83,6 +83,7 @@ TEST_F(DetailTest, WithEnoughSpareCardsTheUpgradeChargesTheShownPriceAndRaisesTh
     auto token = root().gameEvents->onCardChange.Subscribe([&](CharacterID id) { changed.push_back(id); });
     int callbacks = 0;
     d->callbackClickUpgrade = [&] { ++callbacks; };
+    ASSERT_TRUE(Shown(d->skillIcons[1].panelUnlock));  // unlocks at level index 3
     int goldEvents = 0;
     auto goldToken = root().gameEvents->onGoldChange.Subscribe([&](int) { ++goldEvents; });
     // Two activations in one frame (a double tap, or the tutorial beside the button).
@@ -99,6 +100,9 @@ TEST_F(DetailTest, WithEnoughSpareCardsTheUpgradeChargesTheShownPriceAndRaisesTh
     EXPECT_FALSE(Shown(d->btUpgrade));
     EXPECT_EQ(d->txtHealth->text(), "166");  // 1.5 x 111 = 166.5, to the even neighbour
     EXPECT_EQ(chars().GetTotalCardRemain(kBrute), 0);
+    EXPECT_FALSE(Shown(d->skillIcons[1].panelUnlock));
+    EXPECT_EQ(d->skillIcons[1].imgIcon->material(), nullptr);
+    EXPECT_TRUE(Shown(d->skillIcons[2].panelUnlock));
     EXPECT_TRUE(Messages().empty());
 }
 

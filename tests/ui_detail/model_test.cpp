@@ -12,6 +12,7 @@
 #include "engine/render/RenderModelTo2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RawImage.h"
+#include "ui/framework/UIAccess.h"
 
 namespace {
 
@@ -107,6 +108,20 @@ TEST_F(ModelTest, AnchorChildrenThatAreNoCharacterAreSkippedAndExistingModelsReu
     EXPECT_EQ(d->goCharacterUI, kept);
     EXPECT_EQ(d->dictCharacterUI.count(CharacterID::BigFoot), 1u);
     EXPECT_TRUE(Shown(home().trContainCharacterUI->Find("spotlight")));
+}
+
+TEST_F(ModelTest, WithoutAnAnchorToDrawFromThePortraitStandsIn) {
+    // A home object without its anchors (the screens installed over another scene).
+    engine::Node* bare = engine::Node::Create("BareHome");
+    ui::Services().home = bare->AddComponent<HomeMgr>();
+    PopupDetailCharacter* d = Open(kBrute);
+    ui::Services().home = nullptr;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->goCharacterUI, nullptr);
+    EXPECT_EQ(d->rawImageCharacter->texture(), nullptr);
+    EXPECT_TRUE(Shown(d->imgPortrait));
+    EXPECT_NE(d->imgPortrait->sprite(), nullptr);
+    EXPECT_EQ(d->txtName->text(), "Cave Brute");
 }
 
 }  // namespace

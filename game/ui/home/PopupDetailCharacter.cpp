@@ -283,7 +283,8 @@ void PopupDetailCharacter::ReloadDataUI(int level) {
     if (currentCharacterID == CharacterID::None) return;
     const CharacterID id = currentCharacterID;
     if (level < 0) level = PrefsMgr::GetLevelCharacter(id);
-    else level = std::min(level, MaxLevels() - 1);
+    // A level past the table (a generated opponent, an edited profile) shows the top.
+    level = std::min(level, MaxLevels() - 1);
 
     // Skills, in the character's order; icons beyond the list are hidden, not destroyed.
     const auto& skills = dataCharacter.skills;
@@ -303,8 +304,12 @@ void PopupDetailCharacter::ReloadDataUI(int level) {
     txtAttack->SetText(Number(dataCharacter.Damage * float(baseDataCharacter.baseDamage)));
     ShowLevelPart(level);
 
-    for (size_t i = 0; i < trContainStar->childCount(); ++i)
-        trContainStar->GetChild(i)->Find("active")->SetActive(int(i) < baseDataCharacter.star);
+    for (size_t i = 0; i < trContainStar->childCount(); ++i) {
+        engine::Node* star = trContainStar->GetChild(i)->Find("active");
+        const bool lit = int(i) < baseDataCharacter.star;
+        if (lit && !star->activeSelf() && isShown()) Pop(star);
+        star->SetActive(lit);
+    }
 }
 
 void PopupDetailCharacter::ShowLevelPart(int level) {

@@ -5,6 +5,7 @@
 #include "assets/MaterialMgr.h"
 #include "data/GameDataMgr.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/battle/SkillUIEventTrigger.h"
@@ -32,8 +33,16 @@ void SkillCharacterUI::Show(SkillType type, int unlockLevel, int level, std::fun
     const SkillData skill = ui::Data().GetSkill(type);
     imgIcon->SetSprite(Picture(skill.spriteIcon));
     const bool isLocked = level < unlockLevel;
+    // A skill the upgrade just unlocked pops as its cover comes off.
+    const bool unlockedNow = !isLocked && panelUnlock->activeSelf() && shownType == type;
+    shownType = type;
     imgIcon->SetMaterial(isLocked ? ui::Materials().GetMaterial(MaterialName::GrayScale) : nullptr);
     panelUnlock->SetActive(isLocked);
+    if (unlockedNow) {
+        engine::Tweens::Kill(root);
+        root->SetLocalScale(glm::vec3(1.3f));
+        engine::Tweens::Scale(root, glm::vec3(1.f), 0.3f).SetEase(engine::Ease::OutBack).SetUnscaled();
+    }
     txtLevelUnlock->SetText("Level " + std::to_string(unlockLevel + 1));
     trigger->pointerDownEvent = std::move(down);
     trigger->pointerUpEvent = std::move(up);

@@ -3,6 +3,7 @@
 // shows the skill's panel while the icon is held.
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "core/Enums.h"
 #include "engine/render/Sprite.h"
@@ -28,6 +29,7 @@ struct SkillCharacterUI {
     engine::Node* panelUnlock = nullptr;
     engine::Text* txtLevelUnlock = nullptr;
     SkillUIEventTrigger* trigger = nullptr;
+    std::optional<SkillType> shownType;  // the skill shown last, so an unlock can be told from a change of card
 
     // Binds the icon rooted at `icon`; a missing part fails the owner's show, naming it.
     static SkillCharacterUI Bind(const TalvexFramework::UIBinder& bind, engine::Node* icon);
