@@ -276,4 +276,22 @@ TEST_F(DetailTest, ShowingAndHidingSwitchTheAnchorsAndHidingDropsTheCallback) {
     EXPECT_EQ(callbacks, 0);
 }
 
+TEST_F(DetailTest, TapsReachTheUpgradeAndCloseButtonsOnWideAndSquarerScreens) {
+    for (const glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        StartGame(size.x, size.y);
+        Own(kBrute, 2, 6);
+        PrefsMgr::SetGold(1000);
+        PopupDetailCharacter* d = Open(kBrute);
+        game->Step(30);  // grown in
+        engine::ScriptedInput input(game->world());
+        input.Tap(Centre(d->btUpgrade->node()));
+        game->Step(4);
+        EXPECT_EQ(PrefsMgr::GetLevelCharacter(kBrute), 3);
+        input.Tap(Centre(d->node()->FindTransformRecursive("bt_close")));
+        game->Step(4);
+        EXPECT_FALSE(popups().CheckPopupActive(UIName::PopupDetailCharacter));
+    }
+}
+
 }  // namespace
