@@ -1,5 +1,9 @@
 #include "engine/render/RenderModelTo2D.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 
@@ -33,6 +37,21 @@ void RenderModelTo2D::EnsureCamera() {
 const RenderTextureRef& RenderModelTo2D::texture() {
     EnsureCamera();
     return texture_;
+}
+
+bool RenderModelTo2D::Ready() {
+    EnsureCamera();
+    if (failed_) return false;
+    if (!RenderDevice::Current()) return true;
+    try {
+        return texture_->id() != 0;
+    } catch (const std::exception& e) {
+        // Asked again every frame, the target would fail every frame: the view stays dark instead.
+        failed_ = true;
+        camera_->SetEnabled(false);
+        LogError(std::string("no offscreen picture of '") + node()->name() + "': " + e.what());
+        return false;
+    }
 }
 
 void RenderModelTo2D::SetTextureSize(int width, int height) {

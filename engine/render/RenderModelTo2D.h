@@ -36,6 +36,10 @@ public:
 
     // The texture the subtree is drawn into (made on first need; kept for the component's life).
     const RenderTextureRef& texture();
+    // Whether the current device can give the texture. A device that cannot make render targets
+    // answers false once and for all, and the camera is switched off, so the caller shows something
+    // else instead (without a device there is nothing to draw and the answer is true).
+    bool Ready();
     // The texture's size in pixels (default 512 x 512).
     void SetTextureSize(int width, int height);
     // Moves and sizes the view after a change of the fields above.
@@ -48,6 +52,7 @@ private:
     glm::ivec2 size_{512, 512};
     RenderTextureRef texture_;
     Camera* camera_ = nullptr;
+    bool failed_ = false;
 };
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 // shown alone, playing its idle state on load and its attack on a tap, drawn into the popup's
 // picture through a render texture (and by no other camera); and the anchor's other children.
 #include <algorithm>
+#include <stdexcept>
 
 #include "DetailFixture.h"
 #include "battle/BaseCharacter.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModelTo2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +19,33 @@
 namespace {
 
 using namespace detail_test;
+
+// The null device, except that it cannot make offscreen targets (as some phone GPUs cannot).
+class NoTargetsDevice final : public engine::RenderDevice {
+public:
+    bool hasPixels() const override { return false; }
+    engine::TextureId CreateTexture(int w, int h, const uint8_t* rgba) override { return inner.CreateTexture(w, h, rgba); }
+    engine::TextureId CreateRenderTarget(int, int) override { throw std::runtime_error("render targets not supported"); }
+    void UpdateTexture(engine::TextureId id, const engine::IntRect& a, const uint8_t* p, int pitch) override {
+        inner.UpdateTexture(id, a, p, pitch);
+    }
+    void DestroyTexture(engine::TextureId id) override { inner.DestroyTexture(id); }
+    glm::ivec2 TextureSize(engine::TextureId id) const override { return inner.TextureSize(id); }
+    glm::ivec2 RenderSize() const override { return inner.RenderSize(); }
+    void SetRenderSize(int w, int h) override { inner.SetRenderSize(w, h); }
+    void SetTarget(engine::TextureId t) override { inner.SetTarget(t); }
+    engine::TextureId target() const override { return inner.target(); }
+    glm::ivec2 TargetSize() const override { return inner.TargetSize(); }
+    void Clear(const engine::Color& c) override { inner.Clear(c); }
+    void SetClip(const engine::IntRect* clip) override { inner.SetClip(clip); }
+    void DrawTriangles(engine::TextureId tex, const engine::Vertex* v, int n, const int* idx, int ni) override {
+        inner.DrawTriangles(tex, v, n, idx, ni);
+    }
+    bool ReadPixels(engine::Bitmap& out) override { return inner.ReadPixels(out); }
+    void Present(engine::Bitmap* capture) override { inner.Present(capture); }
+
+    engine::NullRenderDevice inner{1920, 1080};
+};
 
 class ModelTest : public DetailFixture {
 protected:
@@ -122,6 +151,20 @@ TEST_F(ModelTest, WithoutAnAnchorToDrawFromThePortraitStandsIn) {
     EXPECT_TRUE(Shown(d->imgPortrait));
     EXPECT_NE(d->imgPortrait->sprite(), nullptr);
     EXPECT_EQ(d->txtName->text(), "Cave Brute");
+}
+
+TEST_F(ModelTest, ADeviceWithoutOffscreenTargetsGetsThePortraitAndKeepsDrawingFrames) {
+    NoTargetsDevice noTargets;
+    engine::RenderDevice::SetCurrent(&noTargets);
+    PopupDetailCharacter* d = Open(kBrute);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->rawImageCharacter->texture(), nullptr);
+    EXPECT_TRUE(Shown(d->imgPortrait));
+    game->Step(3);  // frames go on: nothing asks the device for the target again
+    d->LoadUICharacter(CharacterID::CaveMan2, -1);
+    EXPECT_TRUE(Shown(d->imgPortrait));
+    game.reset();
+    engine::RenderDevice::SetCurrent(nullptr);
 }
 
 }  // namespace

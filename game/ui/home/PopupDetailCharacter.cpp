@@ -214,9 +214,9 @@ engine::Node* PopupDetailCharacter::ModelOf(CharacterID id) {
 void PopupDetailCharacter::ShowModelView() {
     HomeMgr* home = ui::Home();
     engine::Node* anchor = home ? home->trContainCharacterUI : nullptr;
-    const bool drawn = anchor && goCharacterUI;
-    if (drawn) {
-        auto* view = anchor->GetComponent<engine::RenderModelTo2D>();
+    engine::RenderModelTo2D* view = nullptr;
+    if (anchor && goCharacterUI) {
+        view = anchor->GetComponent<engine::RenderModelTo2D>();
         if (!view) {
             view = anchor->AddComponent<engine::RenderModelTo2D>();
             view->SetTextureSize(kModelTextureWidth, kModelTextureHeight);
@@ -224,12 +224,12 @@ void PopupDetailCharacter::ShowModelView() {
             view->cameraOffset = kModelCameraOffset;
             view->ApplyView();
         }
-        rawImageCharacter->SetTexture(view->texture());
-    } else {
-        rawImageCharacter->SetTexture(nullptr);
+        // A device without offscreen targets gets the card portrait.
+        if (!view->Ready()) view = nullptr;
     }
-    rawImageCharacter->SetColor(drawn ? engine::Colors::White : engine::Colors::Clear);
-    Show(imgPortrait, !drawn);
+    rawImageCharacter->SetTexture(view ? view->texture() : nullptr);
+    rawImageCharacter->SetColor(view ? engine::Colors::White : engine::Colors::Clear);
+    Show(imgPortrait, view == nullptr);
 }
 
 void PopupDetailCharacter::PlayModelState(const std::string& state) const {
