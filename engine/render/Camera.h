@@ -32,6 +32,9 @@ public:
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
     glm::vec4 rect{0.f, 0.f, 1.f, 1.f};  // viewport x, y, w, h in 0..1 of the target
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
+    // Set on a camera drawing into a texture: it draws only the renderers under this node, and no
+    // other camera draws them (a model shown in a screen, RenderModelTo2D).
+    const Node* renderRoot = nullptr;
 
     // The first enabled camera drawing to the screen (lowest depth), or the one set as main.
     static Camera* main();
@@ -54,6 +57,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void RemapReferences(const CloneMap& map) override { renderRoot = map.Remap(renderRoot); }
 
 private:
     glm::vec2 TargetSize() const;

@@ -2,6 +2,7 @@
 
 #include "engine/render/AssetError.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModelTo2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -94,6 +95,16 @@ void RegisterRenderComponents() {
         if (v.Get("targetTexture", size)) {
             if (size.x < 1 || size.y < 1) v.Fail("targetTexture", "a render texture needs a size of at least 1 x 1");
             c.targetTexture = std::make_shared<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
+        }
+    });
+    ComponentRegistry::Register<RenderModelTo2D>("RenderModelTo2D", [](RenderModelTo2D& r, JsonView& v, PrefabContext&) {
+        v.Get("orthographicSize", r.orthographicSize);
+        v.Get("cameraOffset", r.cameraOffset);
+        v.Get("backgroundColor", r.backgroundColor);
+        glm::vec2 size;
+        if (v.Get("textureSize", size)) {
+            if (size.x < 1 || size.y < 1) v.Fail("textureSize", "a render texture needs a size of at least 1 x 1");
+            r.SetTextureSize(static_cast<int>(size.x), static_cast<int>(size.y));
         }
     });
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& s, JsonView& v, PrefabContext&) {

@@ -80,8 +80,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* rd = renderers_[i];
         if (!rd->isActiveAndEnabled()) continue;
-        const Node* n = rd->node();
-        if (!(cam.cullingMask & (1u << (n->layer() & 31)))) continue;
+        if (!Sees(cam, rd->node())) continue;
         const glm::vec3 c = glm::vec3(view * glm::vec4(rd->SortPoint(), 1.f));
         if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
@@ -102,10 +101,22 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     }
 }
 
+bool RenderService::Sees(const Camera& cam, const Node* n) const {
+    if (!(cam.cullingMask & (1u << (n->layer() & 31)))) return false;
+    if (cam.renderRoot) return n == cam.renderRoot || n->IsChildOf(cam.renderRoot);
+    // Usually empty: only while a screen shows a model does a renderer need the ancestor walk.
+    for (const Node* root : claimedRoots_)
+        if (n == root || n->IsChildOf(root)) return false;
+    return true;
+}
+
 void RenderService::RenderFrame(RenderDevice& device) {
     GlyphAtlasBeginFrame();
     lastDrawn_ = 0;
     list_.Clear();
+    claimedRoots_.clear();
+    for (Camera* cam : cameras_)
+        if (cam->targetTexture && cam->renderRoot && cam->isActiveAndEnabled()) claimedRoots_.push_back(cam->renderRoot);
     // Cameras drawing into textures first, so screens that show those textures see this frame.
     for (Camera* cam : std::vector<Camera*>(cameras_)) {
         if (!cam->targetTexture || !cam->isActiveAndEnabled()) continue;

@@ -46,6 +46,9 @@ public:
 
 private:
     void DrawCamera(RenderDevice& device, Camera& cam);
+    // Whether `cam` draws the renderer on `n`: its culling mask, and the subtrees that cameras with
+    // a render root keep to themselves.
+    bool Sees(const Camera& cam, const Node* n) const;
     World& world_;
     World::SystemId system_;
     std::vector<Renderer*> renderers_;
@@ -58,6 +61,7 @@ private:
     std::vector<Pass> passes_;
     int nextPass_ = 1;
     DrawList list_;
+    std::vector<const Node*> claimedRoots_;  // render roots of this frame's texture cameras
     int lastDrawn_ = 0;
     bool drawing_ = true;
 };

@@ -13,6 +13,7 @@
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
 #include "ui/home/HomeTabMarkers.h"
+#include "ui/home/PopupDetailCharacter.h"
 #include "ui/home/UIHome.h"
 #include "ui/home/UITabArena.h"
 #include "ui/home/UITabSetting.h"
@@ -54,6 +55,7 @@ void RegisterScreenComponents() {
         v.Get("period", b.period);
         v.Get("phase", b.phase);
     });
+    ComponentRegistry::Register<Morrowfen::PopupDetailCharacter>("PopupDetailCharacter");
 }
 
 }  // namespace TalvexFramework

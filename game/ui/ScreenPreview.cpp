@@ -20,6 +20,7 @@
 #include "ui/home/UIHome.h"
 #include "ui/home/map/CampainMapController.h"
 #include "ui/home/UITabCard.h"
+#include "ui/home/PopupDetailCharacter.h"
 
 namespace TalvexFramework {
 
@@ -136,6 +137,30 @@ bool PreviewTabCard() {
                 return;
             }
     }));
+// The character detail in the case MORROWFEN_PREVIEW_DETAIL names: "unowned" (a locked card),
+// "progress" (owned, short of spare cards), "upgrade" (ready to upgrade; the default), "max" (at the
+// top level), "opponent" (a read-only level) or "skill" (ready, with a skill's panel held open).
+bool PreviewDetail() {
+    auto* detail = ui::Popups().Show<Morrowfen::PopupDetailCharacter>(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome);
+    if (!detail) return false;
+    const char* env = std::getenv("MORROWFEN_PREVIEW_DETAIL");
+    const std::string which = env && *env ? env : "upgrade";
+    const DataCharacterMgr& chars = *ui::Data().dataCharacterMgr;
+    const auto top = [&](CharacterID id) { return chars.GetMaxUpgradeCharacter(chars.GetDetailDataCharacter(id).Rarity) - 1; };
+    if (which == "unowned") {
+        detail->LoadUICharacter(CharacterID::SunGod, -1);
+    } else if (which == "progress") {
+        PrefsMgr::SetCardCharacter(CharacterID::BigFoot, 1);
+        detail->LoadUICharacter(CharacterID::BigFoot, -1);
+    } else if (which == "max") {
+        PrefsMgr::SetLevelCharacter(CharacterID::CaveMan1, top(CharacterID::CaveMan1));
+        detail->LoadUICharacter(CharacterID::CaveMan1, -1);
+    } else if (which == "opponent") {
+        detail->LoadUICharacter(CharacterID::Wukong, 4);
+    } else {
+        detail->LoadUICharacter(CharacterID::CaveMan2, -1);
+        if (which == "skill") detail->OnPointerDownSkill(chars.GetDetailDataCharacter(CharacterID::CaveMan2).skills.front().first);
+        else if (which != "upgrade") engine::LogWarning("MORROWFEN_PREVIEW_DETAIL=" + which + " is not a case; the upgrade is shown");
     return true;
 }
 
@@ -185,6 +210,7 @@ bool PreviewScreen(UIName name) {
         return ui::Popups().CheckPopupActive(name);
     }
     if (name == UIName::UITabCard) return PreviewTabCard();
+    if (name == UIName::PopupDetailCharacter) return PreviewDetail();
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

@@ -20,6 +20,7 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/home/PopupDetailCharacter.h"
 
 namespace Morrowfen {
 
@@ -190,14 +191,20 @@ void UIEnterBattle::PrevTeam() {
 
 engine::RectTransform* UIEnterBattle::GetRectBtFight() const { return btFight_->node()->GetComponent<engine::RectTransform>(); }
 
-void UIEnterBattle::OnClickCardPlayer(ModelCardUI& /*widget*/, CharacterID /*id*/) {
-    // Opens the character detail over this screen. Handing it the card (level -1: the player's own)
-    // and the refill of this widget after an upgrade made there comes with the popup's class.
-    ui::Popups().ShowPopup(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome);
+void UIEnterBattle::OnClickCardPlayer(ModelCardUI& widget, CharacterID id) {
+    auto* detail = ui::Popups().Show<PopupDetailCharacter>(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome);
+    if (!detail) return;
+    detail->LoadUICharacter(id, -1);
+    // An upgrade made in the detail shows on this card at once, while this screen is still up.
+    detail->callbackClickUpgrade = IfShown([this, &widget, id] {
+        ReloadCardPlayer(widget, id);
+        widget.Pop();
+    });
 }
 
-void UIEnterBattle::OnClickCardOpponent(CharacterID /*id*/, int /*level*/) {
-    ui::Popups().ShowPopup(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome);
+void UIEnterBattle::OnClickCardOpponent(CharacterID id, int level) {
+    if (auto* detail = ui::Popups().Show<PopupDetailCharacter>(UIName::PopupDetailCharacter, CanvasType::CanvasPopupHome))
+        detail->LoadUICharacter(id, level);
 }
 
 void UIEnterBattle::ChangeOpponent() {
