@@ -13,6 +13,7 @@
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
 #include "ui/home/UIHome.h"
+#include "ui/shop/PopupClaimReward.h"
 
 namespace TalvexFramework {
 
@@ -33,6 +34,10 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
+    ComponentRegistry::Register<Morrowfen::PopupClaimReward>("PopupClaimReward", [](Morrowfen::PopupClaimReward& p, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("cardSize", p.cardSize);
+        v.Get("spacing", p.spacing);
+    });
 }
 
 }  // namespace TalvexFramework

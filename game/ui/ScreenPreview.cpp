@@ -6,6 +6,7 @@
 #include "battle/GamePlayMgr.h"
 #include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
+#include "assets/SpriteMgr.h"
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -16,6 +17,7 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/shop/PopupClaimReward.h"
 
 namespace TalvexFramework {
 
@@ -89,6 +91,35 @@ int PreviewCampainLevel() {
     return static_cast<int>(level);
 }
 
+// The reward reveal with a sample hand-out: MORROWFEN_PREVIEW_CLAIM = single (a gold pack of 500),
+// cards3 (default), cards7 or chest; MORROWFEN_PREVIEW_OPEN=1 turns every card over.
+bool PreviewClaimReward() {
+    auto* popup = ui::Popups().Show<Morrowfen::PopupClaimReward>(UIName::PopupClaimReward, CanvasType::CanvasPopupHome);
+    if (!popup) return false;
+    const char* env = std::getenv("MORROWFEN_PREVIEW_CLAIM");
+    const std::string kind = env && *env ? env : "cards3";
+    using R = std::pair<RewardKey, int>;
+    if (kind == "single") {
+        DataPackShop pack = ui::Data().GetDataPack("packGold1");
+        pack.rewardGold = 500;
+        popup->SetRewardUI(pack, ui::Sprites().GetSprite(SpriteName::PackGold2));
+    } else if (kind == "chest") {
+        popup->SetRewardUI(ui::Data().GetDataPack("packChest2"), nullptr);
+    } else if (kind == "cards7") {
+        popup->ShowFixedReward({R{RewardKey::Of(CharacterID::SunGod), 10}, R{RewardKey::Of(CharacterID::FireDragon), 15},
+                                R{RewardKey::Of(CurrencyType::Gold), 20000}, R{RewardKey::Of(CurrencyType::Gem), 500},
+                                R{RewardKey::Of(CharacterID::BigFoot), 6}, R{RewardKey::Of(CurrencyType::Exp), 120},
+                                R{RewardKey::Of(CharacterID::Wukong), 3}});
+    } else {
+        popup->ShowFixedReward({R{RewardKey::Of(CharacterID::PoisonDragon), 20}, R{RewardKey::Of(CurrencyType::Gold), 5000},
+                                R{RewardKey::Of(CurrencyType::Gem), 100}});
+    }
+    if (const char* open = std::getenv("MORROWFEN_PREVIEW_OPEN"); open && std::string(open) == "1") {
+        ui::DelayRealTime(1.5f, popup->IfShown([popup] { popup->OpenAll(); }));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PreviewScreen(UIName name) {
@@ -102,6 +133,7 @@ bool PreviewScreen(UIName name) {
         return ui::Popups().CheckPopupActive(UIName::UIGameplay);
     }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
+    if (name == UIName::PopupClaimReward) return PreviewClaimReward();
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }
