@@ -124,6 +124,10 @@ GameMgr::~GameMgr() = default;
 void GameMgr::Awake() {
     // The root lives as long as the world: there is no scene change that could take it away.
     instance = this;
+    TimeMgr::SetCountDownRunner([this](float interval, float step, std::function<void(float)> onStep,
+                                       std::function<void()> onDone) {
+        return ieCountDown(interval, step, std::move(onStep), std::move(onDone));
+    });
     RegisterPrefabTypes();
     AttachCamera();
     Progress("root ready");
@@ -328,7 +332,10 @@ void GameMgr::OnDestroy() {
     engine::World::Current().RemoveSystem(commitSystem_);
     engine::World::Current().RemoveSystem(screenSystem_);
     if (PrefsMgr::Events() == gameEvents.get()) PrefsMgr::SetEvents(nullptr);
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        TimeMgr::SetCountDownRunner({});
+    }
 }
 
 }  // namespace TalvexFramework

@@ -20,6 +20,7 @@
 #include "ui/home/map/CampainMapController.h"
 #include "ui/home/map/MapBob.h"
 #include "ui/home/UITabCard.h"
+#include "ui/shop/PopupClaimReward.h"
 
 namespace TalvexFramework {
 
@@ -56,6 +57,9 @@ void RegisterScreenComponents() {
         v.Get("phase", b.phase);
     });
     ComponentRegistry::Register<Morrowfen::PopupDetailCharacter>("PopupDetailCharacter");
+    ComponentRegistry::Register<Morrowfen::PopupClaimReward>("PopupClaimReward", [](Morrowfen::PopupClaimReward& p, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("cardSize", p.cardSize);
+        v.Get("spacing", p.spacing);
 }
 
 }  // namespace TalvexFramework

@@ -7,6 +7,7 @@
 #include "battle/GamePlayMgr.h"
 #include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
+#include "assets/SpriteMgr.h"
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -21,6 +22,7 @@
 #include "ui/home/map/CampainMapController.h"
 #include "ui/home/UITabCard.h"
 #include "ui/home/PopupDetailCharacter.h"
+#include "ui/shop/PopupClaimReward.h"
 
 namespace TalvexFramework {
 
@@ -161,6 +163,29 @@ bool PreviewDetail() {
         detail->LoadUICharacter(CharacterID::CaveMan2, -1);
         if (which == "skill") detail->OnPointerDownSkill(chars.GetDetailDataCharacter(CharacterID::CaveMan2).skills.front().first);
         else if (which != "upgrade") engine::LogWarning("MORROWFEN_PREVIEW_DETAIL=" + which + " is not a case; the upgrade is shown");
+// The reward reveal with a sample hand-out: MORROWFEN_PREVIEW_CLAIM = single (a gold pack of 500),
+// cards3 (default), cards7 or chest; MORROWFEN_PREVIEW_OPEN=1 turns every card over.
+bool PreviewClaimReward() {
+    auto* popup = ui::Popups().Show<Morrowfen::PopupClaimReward>(UIName::PopupClaimReward, CanvasType::CanvasPopupHome);
+    if (!popup) return false;
+    const char* env = std::getenv("MORROWFEN_PREVIEW_CLAIM");
+    const std::string kind = env && *env ? env : "cards3";
+    using R = std::pair<RewardKey, int>;
+    if (kind == "single") {
+        DataPackShop pack = ui::Data().GetDataPack("packGold1");
+        pack.rewardGold = 500;
+        popup->SetRewardUI(pack, ui::Sprites().GetSprite(SpriteName::PackGold2));
+    } else if (kind == "chest") {
+        popup->SetRewardUI(ui::Data().GetDataPack("packChest2"), nullptr);
+    } else if (kind == "cards7") {
+        popup->ShowFixedReward({R{RewardKey::Of(CharacterID::SunGod), 10}, R{RewardKey::Of(CharacterID::FireDragon), 15},
+                                R{RewardKey::Of(CurrencyType::Gold), 20000}, R{RewardKey::Of(CurrencyType::Gem), 500},
+                                R{RewardKey::Of(CharacterID::BigFoot), 6}, R{RewardKey::Of(CurrencyType::Exp), 120},
+                                R{RewardKey::Of(CharacterID::Wukong), 3}});
+        popup->ShowFixedReward({R{RewardKey::Of(CharacterID::PoisonDragon), 20}, R{RewardKey::Of(CurrencyType::Gold), 5000},
+                                R{RewardKey::Of(CurrencyType::Gem), 100}});
+    if (const char* open = std::getenv("MORROWFEN_PREVIEW_OPEN"); open && std::string(open) == "1") {
+        ui::DelayRealTime(1.5f, popup->IfShown([popup] { popup->OpenAll(); }));
     return true;
 }
 
@@ -211,6 +236,7 @@ bool PreviewScreen(UIName name) {
     }
     if (name == UIName::UITabCard) return PreviewTabCard();
     if (name == UIName::PopupDetailCharacter) return PreviewDetail();
+    if (name == UIName::PopupClaimReward) return PreviewClaimReward();
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }
