@@ -13,6 +13,9 @@
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/PopupText.h"
 #include "ui/home/UIHome.h"
+#include "ui/shop/PopupConfirmBuy.h"
+#include "ui/shop/PopupPackOffer.h"
+#include "ui/shop/UIShop.h"
 
 namespace TalvexFramework {
 
@@ -33,6 +36,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::UIGameplay>("UIGameplay");
     ComponentRegistry::Register<Morrowfen::CardUiEventTrigger>("CardUiEventTrigger");
     ComponentRegistry::Register<Morrowfen::SkillUIEventTrigger>("SkillUIEventTrigger");
+    ComponentRegistry::Register<Morrowfen::UIShop>("UIShop");
+    ComponentRegistry::Register<Morrowfen::PopupConfirmBuy>("PopupConfirmBuy");
+    ComponentRegistry::Register<Morrowfen::PopupPackOffer>("PopupPackOffer");
 }
 
 }  // namespace TalvexFramework
