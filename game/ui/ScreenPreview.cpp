@@ -16,6 +16,7 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/shop/ShopPreview.h"
 
 namespace TalvexFramework {
 
@@ -102,10 +103,7 @@ bool PreviewScreen(UIName name) {
         return ui::Popups().CheckPopupActive(UIName::UIGameplay);
     }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
-    // The start-up's offer, over the home screen as a returning player sees it.
-    if (name == UIName::PopupPackOffer) ui::Scenes().LoadSceneHome();
-    // The shop tab on its own, without the home screen that hosts it in a layer above.
-    if (name == UIName::UIShop) ui::Popups().HidePopUp(UIName::UIHome);
+    if (Morrowfen::IsShopPreview(name)) return Morrowfen::PreviewShopScreen(name);
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

@@ -54,11 +54,13 @@ void PopupConfirmBuy::GetAllComponents() {
     txt_price = Bind().Under(bt_buy->node()).Get<engine::Text>("txt_price");
     bt_close = Bind<engine::Button>("bt_close");
     trPanel_ = BindNode("panel");
+    txtTitle_ = Bind<engine::Text>("txt_title");
+    txtContains_ = Bind<engine::Text>("txt_contains");
     const UIBinder chest = Bind().Under(rewardPackChest);
     for (size_t i = 0; i < rewardPackChest->childCount(); ++i) {
         engine::Node* slot = rewardPackChest->GetChild(i);
         const UIBinder b = chest.Under(slot);
-        slots_.push_back({slot, b.Get<engine::Image>(""), b.Get<engine::Text>("txt_reward")});
+        slots_.push_back({slot, b.Get<engine::Image>(""), b.Get<engine::Text>("txt_reward"), b.Node("back")});
     }
 }
 
@@ -73,16 +75,19 @@ void PopupConfirmBuy::SetUIReward(const DataPackShop& pack, engine::SpriteRef sp
     dataPack = pack;
     spriteReward = std::move(sprite);
     imgReward->SetSprite(spriteReward);
+    txtTitle_->SetText(dataPack.packName);
     switch (dataPack.packType) {
         case PackShopType::PackGold:
             rewardPackGold->SetActive(true);
             rewardPackChest->SetActive(false);
+            txtContains_->SetText("You get");
             txt_price->SetText(dataPack.price);
             txt_reward_gold->SetText(std::to_string(dataPack.rewardGold));
             break;
         case PackShopType::PackChest:
             rewardPackChest->SetActive(true);
             rewardPackGold->SetActive(false);
+            txtContains_->SetText("Contains at least");
             txt_price->SetText(dataPack.price);
             PreviewChest();
             break;
@@ -103,9 +108,11 @@ void PopupConfirmBuy::PreviewChest() {
             if (const auto rarity = kind->As<CharacterRarity>()) {
                 slot.image->SetSprite(ui::Sprites().GetSprite(*rarity));
                 slot.txt_reward->SetText(ShopTexts::Times(row.MinAmount));
+                slot.back->SetActive(true);
             } else if (const auto currency = kind->As<CurrencyType>()) {
                 slot.image->SetSprite(CurrencySprite(*currency));
                 slot.txt_reward->SetText(ShopTexts::Plus(row.MinAmount));
+                slot.back->SetActive(false);
             }
         }
     }

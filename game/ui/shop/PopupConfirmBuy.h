@@ -38,6 +38,7 @@ public:
         engine::Node* node = nullptr;
         engine::Image* image = nullptr;
         engine::Text* txt_reward = nullptr;
+        engine::Node* back = nullptr;  // a card back in the frame's window, for card rewards
     };
     const std::vector<RewardSlot>& rewardSlots() const { return slots_; }
 
@@ -56,6 +57,8 @@ private:
 
     std::vector<RewardSlot> slots_;
     engine::Node* trPanel_ = nullptr;
+    engine::Text* txtTitle_ = nullptr;     // the pack's name
+    engine::Text* txtContains_ = nullptr;  // what the right side lists
 };
 
 }  // namespace Morrowfen
