@@ -21,6 +21,9 @@
 #include "ui/home/map/MapBob.h"
 #include "ui/home/UITabCard.h"
 #include "ui/shop/PopupClaimReward.h"
+#include "ui/shop/PopupConfirmBuy.h"
+#include "ui/shop/PopupPackOffer.h"
+#include "ui/shop/UIShop.h"
 
 namespace TalvexFramework {
 
@@ -60,6 +63,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Morrowfen::PopupClaimReward>("PopupClaimReward", [](Morrowfen::PopupClaimReward& p, engine::JsonView& v, engine::PrefabContext&) {
         v.Get("cardSize", p.cardSize);
         v.Get("spacing", p.spacing);
+    ComponentRegistry::Register<Morrowfen::UIShop>("UIShop");
+    ComponentRegistry::Register<Morrowfen::PopupConfirmBuy>("PopupConfirmBuy");
+    ComponentRegistry::Register<Morrowfen::PopupPackOffer>("PopupPackOffer");
 }
 
 }  // namespace TalvexFramework

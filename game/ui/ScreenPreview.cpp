@@ -23,6 +23,7 @@
 #include "ui/home/UITabCard.h"
 #include "ui/home/PopupDetailCharacter.h"
 #include "ui/shop/PopupClaimReward.h"
+#include "ui/shop/ShopPreview.h"
 
 namespace TalvexFramework {
 
@@ -237,6 +238,7 @@ bool PreviewScreen(UIName name) {
     if (name == UIName::UITabCard) return PreviewTabCard();
     if (name == UIName::PopupDetailCharacter) return PreviewDetail();
     if (name == UIName::PopupClaimReward) return PreviewClaimReward();
+    if (Morrowfen::IsShopPreview(name)) return Morrowfen::PreviewShopScreen(name);
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

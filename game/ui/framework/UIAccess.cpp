@@ -6,6 +6,7 @@
 #include "audio/AudioMgr.h"
 #include "core/GameMgr.h"
 #include "services/AdsMgr.h"
+#include "services/IAPMgr.h"
 #include "ui/framework/PopupMgr.h"
 
 namespace TalvexFramework::ui {
@@ -42,6 +43,7 @@ MORROWFEN_UI_ACCESS(Registry, registry, UIMgr, uiMgr)
 MORROWFEN_UI_ACCESS(Sprites, sprites, SpriteMgr, spriteMgr)
 MORROWFEN_UI_ACCESS(Materials, materials, MaterialMgr, materialMgr)
 MORROWFEN_UI_ACCESS(Prefabs, prefabs, PrefabsMgr, prefabMgr)
+MORROWFEN_UI_ACCESS(Store, store, IAPMgr, iAPMgr)
 #undef MORROWFEN_UI_ACCESS
 
 GamePlayMgr* Gameplay() { return Services().gameplay ? Services().gameplay : (Root() ? Root()->gameplayMgr : nullptr); }

@@ -21,6 +21,7 @@ class AudioMgr;
 class GameDataMgr;
 class GameEvents;
 class HomeMgr;
+class IAPMgr;
 class MaterialMgr;
 class PopupMgr;
 class PrefabsMgr;
@@ -44,6 +45,7 @@ struct UIServices {
     SpriteMgr* sprites = nullptr;
     MaterialMgr* materials = nullptr;
     PrefabsMgr* prefabs = nullptr;
+    IAPMgr* store = nullptr;
     GamePlayMgr* gameplay = nullptr;
     HomeMgr* home = nullptr;
     engine::Node* campainMap = nullptr;
@@ -63,6 +65,8 @@ UIMgr& Registry();
 SpriteMgr& Sprites();
 MaterialMgr& Materials();
 PrefabsMgr& Prefabs();
+// The store of the real-money packs.
+IAPMgr& Store();
 // The battle manager and the home anchors belong to the scene: null while there is none.
 GamePlayMgr* Gameplay();
 HomeMgr* Home();

@@ -1,0 +1,76 @@
+#include "ui/shop/ShopPreview.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/EnumTraits.h"
+#include "core/SceneMgr.h"
+#include "core/TimeMgr.h"
+#include "engine/core/Log.h"
+#include "persistence/PrefsMgr.h"
+#include "ui/framework/PopupMgr.h"
+#include "ui/framework/UIAccess.h"
+#include "ui/framework/UIMgr.h"
+#include "ui/shop/PopupConfirmBuy.h"
+#include "ui/shop/UIShop.h"
+
+namespace Morrowfen {
+
+using namespace TalvexFramework;
+
+namespace {
+
+std::string Setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+UIShop* ShowShop() {
+    // The shop on its own, without the home screen that hosts it from the layer above.
+    ui::Popups().HidePopUp(UIName::UIHome);
+    return ui::Popups().Show<UIShop>(UIName::UIShop, CanvasType::CanvasMainHome);
+}
+
+}  // namespace
+
+bool IsShopPreview(UIName name) {
+    return name == UIName::UIShop || name == UIName::PopupConfirmBuy || name == UIName::PopupPackOffer;
+}
+
+bool PreviewShopScreen(UIName name) {
+    if (const std::string gems = Setting("MORROWFEN_PREVIEW_GEMS"); !gems.empty()) {
+        try {
+            PrefsMgr::SetGem(std::stoi(gems));
+        } catch (const std::exception&) {
+            engine::LogWarning("MORROWFEN_PREVIEW_GEMS=" + gems + " is not a number; the sample gems stay");
+        }
+    }
+    if (Setting("MORROWFEN_PREVIEW_CLAIMED") == "1")
+        for (PrefKeyDeclare key : {PrefKeyDeclare::FreeChestWatchReward, PrefKeyDeclare::FreeGemWatchReward,
+                                   PrefKeyDeclare::FreeGoldWatchReward})
+            TimeMgr::SaveTimeClaimReward(std::string(EnumName(key)));
+    switch (name) {
+        case UIName::UIShop: return ShowShop() != nullptr;
+        case UIName::PopupConfirmBuy: {
+            UIShop* shop = ShowShop();
+            if (!shop) return false;
+            std::string pack = Setting("MORROWFEN_PREVIEW_PACK");
+            if (pack.empty()) pack = "packChest2";
+            if (!shop->dictSpritePack.contains(pack)) {
+                engine::LogError("MORROWFEN_PREVIEW_PACK=" + pack + " is no chest or gold pack of the shop");
+                return false;
+            }
+            shop->ShowConfirmBuyPack(pack);
+            auto* confirm = ui::Registry().popupConfirmBuy;
+            if (confirm && Setting("MORROWFEN_PREVIEW_BUY") == "1") confirm->Buy();
+            return ui::Popups().lastError().empty();
+        }
+        case UIName::PopupPackOffer:
+            // The start-up's offer, over the home screen as a returning player sees it.
+            ui::Scenes().LoadSceneHome();
+            return ui::Popups().ShowPopup(name, CanvasType::CanvasPopupHome) != nullptr;
+        default: return false;
+    }
+}
+
+}  // namespace Morrowfen

@@ -1,0 +1,103 @@
+// The shop tab: every pack element is a row of the shop table and shows it; real-money prices wait
+// for the store; the free packs are inert while they cool down.
+#include "ShopFixture.h"
+
+#include "core/EnumTraits.h"
+#include "core/TimeMgr.h"
+#include "data/GameDataMgr.h"
+#include "persistence/PrefsMgr.h"
+
+namespace shop_test {
+namespace {
+
+using Morrowfen::UIShop;
+
+TEST_F(ShopFixture, EveryPackIsARowOfTheShopTableOfItsSectionAndShowsIt) {
+    UIShop* shop = ShowShop();
+    ASSERT_NE(shop, nullptr) << ui::Popups().lastError();
+    struct Section {
+        engine::Node* container;
+        PackShopType type;
+        const char* freeId;
+    };
+    for (const Section& s : {Section{shop->trContainPackChest, PackShopType::PackChest, "freeChest"},
+                             Section{shop->trContainPackGold, PackShopType::PackGold, "freeGold"},
+                             Section{shop->trContainPackGem, PackShopType::PackGem, "freeGem"},
+                             Section{shop->trContainPackSpecial, PackShopType::PackSpecial, nullptr}}) {
+        SCOPED_TRACE(s.container->name());
+        ASSERT_GE(s.container->childCount(), 3u);
+        if (s.freeId) EXPECT_EQ(s.container->GetChild(0)->name(), s.freeId);
+        for (size_t i = 0; i < s.container->childCount(); ++i) {
+            engine::Node* pack = s.container->GetChild(i);
+            const DataPackShop data = ui::Data().GetDataPack(pack->name());
+            EXPECT_EQ(data.packType, s.type) << pack->name();
+            if (s.type == PackShopType::PackGold) EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGold));
+            if (s.type == PackShopType::PackGem) EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGem));
+            if (i == 0 && s.freeId) continue;
+            const bool realMoney = s.type == PackShopType::PackGem || s.type == PackShopType::PackSpecial;
+            EXPECT_EQ(TextOf(pack, "txt_price"), realMoney ? "------" : data.price) << pack->name();
+        }
+    }
+}
+
+TEST_F(ShopFixture, AnOfferShowsItsGoldGemsAndTheCardsItHolds) {
+    UIShop* shop = ShowShop();
+    ASSERT_NE(shop, nullptr) << ui::Popups().lastError();
+    for (const char* id : {"packSpecial1", "packSpecial2", "packSpecial3"}) {
+        SCOPED_TRACE(id);
+        const DataPackShop data = ui::Data().GetDataPack(id);
+        engine::Node* rewards = Pack(shop, id)->FindTransformRecursive("rewards");
+        EXPECT_EQ(TextOf(rewards->FindTransformRecursive("rewardGold"), "txt_reward"), "+" + std::to_string(data.rewardGold));
+        EXPECT_EQ(TextOf(rewards->FindTransformRecursive("rewardGem"), "txt_reward"), "+" + std::to_string(data.rewardGem));
+        EXPECT_EQ(TextOf(rewards->FindTransformRecursive("fixedCardRewardUI"), "txt_reward"), "+" + std::to_string(data.para1));
+        // An offer without random cards does not show the place for them.
+        engine::Node* random = rewards->FindTransformRecursive("cardRarityReward");
+        ASSERT_EQ(random != nullptr, data.para2 > 0);
+        if (random) EXPECT_EQ(TextOf(random, "txt_reward"), "+" + std::to_string(data.para2));
+    }
+}
+
+TEST_F(ShopFixture, BeforeTheStoreIsReadyPricesWaitAndARealMoneyTapOnlyLogsIt) {
+    UIShop* shop = ShowShop();
+    ASSERT_NE(shop, nullptr) << ui::Popups().lastError();
+    const int gems = PrefsMgr::Gem();
+    for (const char* id : {"packGem2", "packSpecial3"}) {
+        ButtonOf(Pack(shop, id))->Press();
+        EXPECT_EQ(TextOf(Pack(shop, id), "txt_price"), "------");
+    }
+    // Shown again, the prices still wait.
+    ui::Popups().HidePopUp(UIName::UIShop);
+    shop = ShowShop();
+    EXPECT_EQ(TextOf(Pack(shop, "packGem4"), "txt_price"), "------");
+    game.StepSeconds(1.0);
+    std::vector<std::string> bought;
+    for (const auto& e : game.analytics().events())
+        if (e.name.rfind("BuyPack_", 0) == 0) bought.push_back(e.name);
+    EXPECT_EQ(bought, (std::vector<std::string>{"BuyPack_packGem2", "BuyPack_packSpecial3"}));
+    EXPECT_EQ(PrefsMgr::Gem(), gems);
+    EXPECT_FALSE(ui::Popups().CheckPopupActive(UIName::PopupClaimReward));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ShopFixture, FreePacksCoolingDownAreInertAndShowOnlyTheirCountdown) {
+    // Claimed just now.
+    for (PrefKeyDeclare key : {PrefKeyDeclare::FreeChestWatchReward, PrefKeyDeclare::FreeGemWatchReward,
+                               PrefKeyDeclare::FreeGoldWatchReward})
+        TimeMgr::SaveTimeClaimReward(std::string(EnumName(key)));
+    UIShop* shop = ShowShop();
+    ASSERT_NE(shop, nullptr) << ui::Popups().lastError();
+    for (engine::Node* pack : {shop->trPackChestFree, shop->trPackGoldFree, shop->trPackGemFree}) {
+        SCOPED_TRACE(pack->name());
+        EXPECT_FALSE(ButtonOf(pack)->interactable());
+        engine::Node* footer = pack->FindTransformRecursive("footer");
+        for (size_t i = 0; i < footer->childCount(); ++i)
+            EXPECT_EQ(footer->GetChild(i)->activeSelf(), footer->GetChild(i)->name() == "txt_countdown") << footer->GetChild(i)->name();
+        // A tap asks for no video: without one ready it would say so.
+        ButtonOf(pack)->Press();
+        EXPECT_TRUE(Messages().empty());
+    }
+    EXPECT_FALSE(ui::Popups().CheckPopupActive(UIName::PopupClaimReward));
+}
+
+}  // namespace
+}  // namespace shop_test
