@@ -24,6 +24,7 @@
 #include "ui/shop/PopupConfirmBuy.h"
 #include "ui/shop/PopupPackOffer.h"
 #include "ui/shop/UIShop.h"
+#include "ui/shop/PopupClaimReward.h"
 
 namespace TalvexFramework {
 
@@ -60,12 +61,13 @@ void RegisterScreenComponents() {
         v.Get("phase", b.phase);
     });
     ComponentRegistry::Register<Morrowfen::PopupDetailCharacter>("PopupDetailCharacter");
-    ComponentRegistry::Register<Morrowfen::PopupClaimReward>("PopupClaimReward", [](Morrowfen::PopupClaimReward& p, engine::JsonView& v, engine::PrefabContext&) {
-        v.Get("cardSize", p.cardSize);
-        v.Get("spacing", p.spacing);
     ComponentRegistry::Register<Morrowfen::UIShop>("UIShop");
     ComponentRegistry::Register<Morrowfen::PopupConfirmBuy>("PopupConfirmBuy");
     ComponentRegistry::Register<Morrowfen::PopupPackOffer>("PopupPackOffer");
+    ComponentRegistry::Register<Morrowfen::PopupClaimReward>("PopupClaimReward", [](Morrowfen::PopupClaimReward& p, engine::JsonView& v, engine::PrefabContext&) {
+        v.Get("cardSize", p.cardSize);
+        v.Get("spacing", p.spacing);
+    });
 }
 
 }  // namespace TalvexFramework

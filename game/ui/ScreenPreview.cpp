@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/SpriteMgr.h"
 #include "battle/GamePlayMgr.h"
 #include "core/SceneMgr.h"
 #include "core/StaticVariable.h"
-#include "assets/SpriteMgr.h"
 #include "data/GameDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -18,12 +18,12 @@
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
-#include "ui/home/UIHome.h"
 #include "ui/home/map/CampainMapController.h"
-#include "ui/home/UITabCard.h"
-#include "ui/home/PopupDetailCharacter.h"
-#include "ui/shop/PopupClaimReward.h"
 #include "ui/shop/ShopPreview.h"
+#include "ui/shop/PopupClaimReward.h"
+#include "ui/home/PopupDetailCharacter.h"
+#include "ui/home/UITabCard.h"
+#include "ui/home/UIHome.h"
 
 namespace TalvexFramework {
 
@@ -111,14 +111,18 @@ int PreviewMapLevel(int next, int count) {
         return next;
     }
     return static_cast<int>(level);
+}
+
 // A small whole number from the environment, or `fallback` when unset or not one in 0..max.
 int PreviewEnvIndex(const char* var, int max, int fallback) {
     const char* env = std::getenv(var);
     if (!env || !*env) return fallback;
+    char* end = nullptr;
     const long v = std::strtol(env, &end, 10);
     if (*end != '\0' || v < 0 || v > max) {
         engine::LogWarning(std::string(var) + "=" + env + " is out of range 0.." + std::to_string(max) + "; ignored");
         return fallback;
+    }
     return static_cast<int>(v);
 }
 
@@ -140,6 +144,9 @@ bool PreviewTabCard() {
                 return;
             }
     }));
+    return true;
+}
+
 // The character detail in the case MORROWFEN_PREVIEW_DETAIL names: "unowned" (a locked card),
 // "progress" (owned, short of spare cards), "upgrade" (ready to upgrade; the default), "max" (at the
 // top level), "opponent" (a read-only level) or "skill" (ready, with a skill's panel held open).
@@ -164,6 +171,10 @@ bool PreviewDetail() {
         detail->LoadUICharacter(CharacterID::CaveMan2, -1);
         if (which == "skill") detail->OnPointerDownSkill(chars.GetDetailDataCharacter(CharacterID::CaveMan2).skills.front().first);
         else if (which != "upgrade") engine::LogWarning("MORROWFEN_PREVIEW_DETAIL=" + which + " is not a case; the upgrade is shown");
+    }
+    return true;
+}
+
 // The reward reveal with a sample hand-out: MORROWFEN_PREVIEW_CLAIM = single (a gold pack of 500),
 // cards3 (default), cards7 or chest; MORROWFEN_PREVIEW_OPEN=1 turns every card over.
 bool PreviewClaimReward() {
@@ -183,10 +194,13 @@ bool PreviewClaimReward() {
                                 R{RewardKey::Of(CurrencyType::Gold), 20000}, R{RewardKey::Of(CurrencyType::Gem), 500},
                                 R{RewardKey::Of(CharacterID::BigFoot), 6}, R{RewardKey::Of(CurrencyType::Exp), 120},
                                 R{RewardKey::Of(CharacterID::Wukong), 3}});
+    } else {
         popup->ShowFixedReward({R{RewardKey::Of(CharacterID::PoisonDragon), 20}, R{RewardKey::Of(CurrencyType::Gold), 5000},
                                 R{RewardKey::Of(CurrencyType::Gem), 100}});
+    }
     if (const char* open = std::getenv("MORROWFEN_PREVIEW_OPEN"); open && std::string(open) == "1") {
         ui::DelayRealTime(1.5f, popup->IfShown([popup] { popup->OpenAll(); }));
+    }
     return true;
 }
 

@@ -80,6 +80,8 @@ protected:
         // The scene's map object, there before the home state is entered.
         root().campainMap = engine::Node::Create("CampainMapStandIn");
         game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
+        // A returning player is greeted by the pack offer, which lies over the screens under test.
+        game->root().popupMgr->HidePopUp(UIName::PopupPackOffer);
     }
     void TearDown() override {
         game.reset();

@@ -42,6 +42,9 @@ TEST_F(HomeTest, TheHeaderFollowsGoldGemsAndExperienceAsTheyAreStored) {
 }
 
 TEST_F(HomeTest, PlayOpensTheTeamScreenForTheNextLevelCappedAtTheLast) {
+    // The Play button stands in for the campaign map only where there is no map.
+    if (root().campainMap) root().campainMap->SetActive(false);
+    root().campainMap = nullptr;
     const int last = data().MaxLevelCampain() - 1;
     struct Case {
         int beaten, opens;

@@ -72,6 +72,8 @@ protected:
         for (int t = 0; t < GameConfig::MaxTeam; ++t) SetTeam(t, {});
         game->Start();
         game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
+        // A returning player is greeted by the pack offer, which lies over the screens under test.
+        game->root().popupMgr->HidePopUp(UIName::PopupPackOffer);
         script = std::make_unique<engine::ScriptedInput>(game->world());
     }
 
