@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/anim/AnimLoader.h"
@@ -27,6 +28,9 @@ struct Animator::LayerRun {
     double time = 0.0;   // clip seconds since the state started (laps not wrapped)
     bool fresh = false;  // the next advance fires events at the start time too
     uint64_t playId = 0;
+    // No event of the state lies before this run time: advances that stay below it fire nothing and
+    // skip the event walk. Set after each walk; a new state starts with the walk.
+    double nextEventAt = 0.0;
     std::vector<std::vector<Binding>> bindings;  // per state, built on first use
 };
 
@@ -137,6 +141,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     run.time = nt * len;
     run.fresh = true;
     run.playId = ++playCounter_;
+    run.nextEventAt = 0.0;
     defaultPlayed_ = true;
     ApplyPose(run);
 }
@@ -280,6 +285,24 @@ void Animator::ApplyPose(LayerRun& run) {
     }
 }
 
+double Animator::NextEventAt(const AnimationClip& clip, bool loop, double time) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (clip.events.empty()) return kNever;
+    const double len = clip.length;
+    if (!loop || len <= 0.0) {
+        for (const AnimEvent& e : clip.events)
+            if (e.time >= time) return e.time;
+        return kNever;
+    }
+    // The first event at or after `time`, in this lap or at the start of the next (events are in
+    // time order). At or after, not after: an event exactly at `time` is left to the walk to judge.
+    const double lap = std::floor(time / len);
+    const double t = time - lap * len;
+    for (const AnimEvent& e : clip.events)
+        if (e.time >= t) return lap * len + e.time;
+    return (lap + 1.0) * len + clip.events.front().time;
+}
+
 void Animator::DeliverEvents(size_t layer, double from, double to, bool inclusive, uint64_t playId) {
     const AnimatorState& st = controller_->layers[layer].states[runs_[layer].state];
     const AnimationClip& clip = *st.clip;
@@ -350,15 +373,18 @@ void Animator::Advance(float dt) {
             if (!st.loop || len <= 0.0) to = std::min(to, len);
             const uint64_t id = run.playId;
             const bool fresh = run.fresh;
-            // Nothing more to fire once a non-looping state rests at its end.
-            if (to > from || fresh) {
+            // Nothing more to fire once a non-looping state rests at its end, nor before the next
+            // event's time.
+            if ((to > from || fresh) && (fresh || to >= run.nextEventAt)) {
                 run.fresh = false;
                 DeliverEvents(li, from, to, fresh, id);
                 if (runs_.size() <= li || runs_[li].playId != id) continue;  // replaced: Play posed it
+                run.nextEventAt = NextEventAt(*st.clip, st.loop, to);
             }
             run.time = to;
         } else if (step < 0.0) {
             run.time = std::max(0.0, run.time + step);  // played backwards: no events
+            run.nextEventAt = 0.0;  // those passed come again going forwards
         }
         ApplyPose(run);
     }

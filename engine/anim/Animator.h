@@ -81,6 +81,8 @@ private:
     void EnsureLayers();
     void ApplyPose(LayerRun& run);
     void DeliverEvents(size_t layer, double fromTime, double toTime, bool inclusiveStart, uint64_t playId);
+    // Run time of the first event at or after `time` (infinity: none to come).
+    static double NextEventAt(const AnimationClip& clip, bool loop, double time);
     void Bind(LayerRun& run);
 
     std::shared_ptr<const AnimatorController> controller_;

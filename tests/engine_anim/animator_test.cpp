@@ -135,6 +135,25 @@ TEST_F(AnimatorTest, LapBoundaryLandingExactlyStillFiresTheNextLapsStartEvent) {
     EXPECT_EQ(rec->got, (std::vector<std::string>{"Zero", "Zero", "Zero"}));
 }
 
+TEST_F(AnimatorTest, FramesBetweenEventsFireNothingAndEveryEventStillFiresOnceGoingBackAndForth) {
+    anim->Play("Walk", 0, 0.f);
+    for (int i = 0; i < 60; ++i) anim->Advance(0.05f);  // 3 s in small steps: 6 laps, one Step each
+    EXPECT_EQ(rec->got.size(), 6u);
+    // Backwards past the last Step (at 2.75) and forwards over it again: it fires again, once.
+    anim->SetSpeed(-1.f);
+    anim->Advance(0.4f);  // 3.0 -> 2.6
+    EXPECT_EQ(rec->got.size(), 6u) << "nothing fires going backwards";
+    anim->SetSpeed(1.f);
+    anim->Advance(0.1f);  // 2.6 -> 2.7
+    EXPECT_EQ(rec->got.size(), 6u);
+    anim->Advance(0.1f);  // 2.7 -> 2.8: over 2.75
+    EXPECT_EQ(rec->got.size(), 7u);
+    // A new state's events count from its own start, whatever the old state had reached.
+    anim->Play("Attack", 0, 0.f);
+    anim->Advance(0.01f);
+    EXPECT_EQ(rec->got.back(), "Start");
+}
+
 TEST_F(AnimatorTest, SpeedZeroHoldsThePoseAndFiresNothing) {
     anim->Play("Attack", 0, 0.f);
     h.SetDt(0.05);
