@@ -90,7 +90,6 @@ TEST_F(TabCardTest, ACardShowsItsLevelAndProgressTowardTheNext) {
     const ID id = ID::WildBoarWarrior;
     ASSERT_EQ(chars().GetDetailDataCharacter(id).Rarity, CharacterRarity::Rare);
     ASSERT_EQ(chars().GetBaseDataCharacter(id, 2).copiesUpgrade, 5);
-    const int usedBelow2 = chars().GetBaseDataCharacter(id, 0).copiesUpgrade + chars().GetBaseDataCharacter(id, 1).copiesUpgrade;
     const int top = chars().GetMaxUpgradeCharacter(CharacterRarity::Rare);
     struct Case {
         const char* name;
@@ -121,7 +120,7 @@ TEST_F(TabCardTest, ACardShowsItsLevelAndProgressTowardTheNext) {
             EXPECT_EQ(Shown(card.btUpgrade), c.indicator);
         }
     }
-    (void)usedBelow2;
+    // Owned now, it counts in its faction's total.
     EXPECT_EQ(tab->dictTextTotalCardFraction.at(FractionType::CaveMan)->text(), "1/3");
 }
 
