@@ -126,14 +126,16 @@ int PreviewEnvIndex(const char* var, int max, int fallback) {
     return static_cast<int>(v);
 }
 
-// The cards tab on its own (the home screen above it is hidden): MORROWFEN_PREVIEW_TEAM (0-2) picks
-// the team shown, MORROWFEN_PREVIEW_DRAG (slot 0-5) holds the first free owned card of the
-// collection in flight over that slot once the screen has settled.
+// The cards tab, inside the home frame when it is up (selected through its tab button), else on its
+// own: MORROWFEN_PREVIEW_TEAM (0-2) picks the team shown, MORROWFEN_PREVIEW_DRAG (slot 0-5) holds the
+// first free owned card of the collection in flight over that slot once the screen has settled.
 bool PreviewTabCard() {
-    ui::Popups().HidePopUp(UIName::UIHome);
     PrefsMgr::SetTeamUsing(PreviewEnvIndex("MORROWFEN_PREVIEW_TEAM", 2, 0));
-    auto* tab = ui::Popups().Show<UITabCard>(UIName::UITabCard, CanvasType::CanvasMainHome);
-    if (!tab) return false;
+    UIHome* home = ui::Registry().uiHome;
+    if (home && home->isShown()) home->OnClickTab(UIHome::kTabCards, false);
+    else ui::Popups().ShowPopup(UIName::UITabCard, CanvasType::CanvasMainHome);
+    UITabCard* tab = ui::Registry().uiTabCard;
+    if (!tab || !tab->isShown()) return false;
     const int slot = PreviewEnvIndex("MORROWFEN_PREVIEW_DRAG", 5, -1);
     if (slot < 0) return true;
     ui::DelayRealTime(0.5f, tab->IfShown([tab, slot] {
@@ -242,6 +244,7 @@ bool PreviewScreen(UIName name) {
         return ui::Popups().CheckPopupActive(UIName::UIGameplay);
     }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
+    if (name == UIName::UITabCard) return PreviewTabCard();
     // A home tab is seen inside the home frame: its tab button selects it, as a player's tap would.
     for (int tab = 0; tab < UIHome::kTabCount; ++tab) {
         UIHome* home = ui::Registry().uiHome;
@@ -249,7 +252,6 @@ bool PreviewScreen(UIName name) {
         home->OnClickTab(tab, false);
         return ui::Popups().CheckPopupActive(name);
     }
-    if (name == UIName::UITabCard) return PreviewTabCard();
     if (name == UIName::PopupDetailCharacter) return PreviewDetail();
     if (name == UIName::PopupClaimReward) return PreviewClaimReward();
     if (Morrowfen::IsShopPreview(name)) return Morrowfen::PreviewShopScreen(name);

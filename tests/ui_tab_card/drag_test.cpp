@@ -90,6 +90,7 @@ TEST_F(TabCardDragTest, ATeamCardSwapsMovesLeavesOrStaysByWhereItIsLetGo) {
             Drag(from, to);
         }
         EXPECT_EQ(Team(0), c.expected);
+        EXPECT_EQ(g_detailShows, 0) << "a drag is no tap";
         const auto team = PrefsMgr::GetCurrentTeam();
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(Shown(SlotWidget(tab, i)), team[i] != ID::None) << "slot " << i;

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "assets/MaterialMgr.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "core/GameEvents.h"
@@ -90,7 +92,6 @@ TEST_F(TabCardTest, ACardShowsItsLevelAndProgressTowardTheNext) {
     const ID id = ID::WildBoarWarrior;
     ASSERT_EQ(chars().GetDetailDataCharacter(id).Rarity, CharacterRarity::Rare);
     ASSERT_EQ(chars().GetBaseDataCharacter(id, 2).copiesUpgrade, 5);
-    const int usedBelow2 = chars().GetBaseDataCharacter(id, 0).copiesUpgrade + chars().GetBaseDataCharacter(id, 1).copiesUpgrade;
     const int top = chars().GetMaxUpgradeCharacter(CharacterRarity::Rare);
     struct Case {
         const char* name;
@@ -121,7 +122,7 @@ TEST_F(TabCardTest, ACardShowsItsLevelAndProgressTowardTheNext) {
             EXPECT_EQ(Shown(card.btUpgrade), c.indicator);
         }
     }
-    (void)usedBelow2;
+    // Owned now, it counts in its faction's total.
     EXPECT_EQ(tab->dictTextTotalCardFraction.at(FractionType::CaveMan)->text(), "1/3");
 }
 
@@ -213,6 +214,10 @@ TEST_F(TabCardTest, TheTutorialDragStepGrantsTheSugarBeetALostBattleDidNotPay) {
         EXPECT_FALSE(Shown(tab->dictCardsUI.at(ID::SugarBeet).goLock));
         EXPECT_FALSE(tab->scrollViewAllCard->vertical);
         EXPECT_FLOAT_EQ(tab->rectContainFraction->anchoredPosition().y, 300.f);
+        // The card to drag is drawn above the overlay, unclipped.
+        const ModelCardUI& beet = tab->dictCardsUI.at(ID::SugarBeet);
+        EXPECT_EQ(beet.imgFrame->material(), ui::Materials().GetMaterial(MaterialName::UIMasked));
+        EXPECT_FALSE(beet.imgMask->node()->GetComponent<engine::Mask>()->enabled());
         game->Step(2);
 
         // Only SugarBeet, and only onto the fourth slot.
@@ -223,6 +228,8 @@ TEST_F(TabCardTest, TheTutorialDragStepGrantsTheSugarBeetALostBattleDidNotPay) {
         EXPECT_EQ(Team(0), Slots({ID::CaveMan2, ID::BoxingChicken, ID::BigFoot, ID::SugarBeet}));
         EXPECT_EQ(StaticVariable::currentTutStep, TutorialStep::SwapCardInIeam);
         EXPECT_TRUE(tab->scrollViewAllCard->vertical);
+        EXPECT_EQ(beet.imgFrame->material(), nullptr);
+        EXPECT_TRUE(beet.imgMask->node()->GetComponent<engine::Mask>()->enabled());
 
         // The swap step: only the first slot onto the second; anywhere else it goes back.
         Drag(Centre(SlotWidget(tab, 0)), Centre(CardOf(tab, ID::CaveMan1)));

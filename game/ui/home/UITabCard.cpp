@@ -54,6 +54,12 @@ engine::Node* InstantiateUI(const engine::Node& tpl, engine::Node* parent) {
     return copy;
 }
 
+// The element's pointer relay: the one a template gave it, else a new one.
+CardUiEventTrigger* RelayOf(engine::Node* n) {
+    auto* relay = n->GetComponent<CardUiEventTrigger>();
+    return relay ? relay : n->AddComponent<CardUiEventTrigger>();
+}
+
 float Height(const engine::Node* n) { return n->GetComponent<engine::RectTransform>()->rect().height; }
 
 }  // namespace
@@ -89,14 +95,14 @@ void UITabCard::GetAllComponents() {
         engine::Node* widget = trContainTeam->GetChild(i);
         trCardsTeam.push_back(widget);
         cardsTeam[i] = ModelCardUI::GetCardUIContent(Bind(), widget);
-        auto* relay = widget->AddComponent<CardUiEventTrigger>();
+        auto* relay = RelayOf(widget);
         relay->paraItem = i;
         relay->onPointerEnter = [this](engine::PointerEventData& e, const std::any& item) { OnEnterSlot(e, std::any_cast<int>(item)); };
         relay->onPointerExit = [this](engine::PointerEventData& e, const std::any& item) { OnExitSlot(e, std::any_cast<int>(item)); };
         relay->onPointerDown = [this](engine::PointerEventData& e, const std::any& item) {
             OnPointerDownCardTeam(e, std::any_cast<int>(item));
         };
-        auto* empty = EmptySlot(i)->AddComponent<CardUiEventTrigger>();
+        auto* empty = RelayOf(EmptySlot(i));
         empty->paraItem = i;
         empty->onPointerEnter = [this](engine::PointerEventData& e, const std::any& item) {
             OnEnterEmptySlot(e, std::any_cast<int>(item));
@@ -134,8 +140,7 @@ void UITabCard::BuildCollection() {
             card = ModelCardUI::GetCardUIContent(Bind(), widget);
             LoadFixedDataCardUI(card, id);
             ReloadCardInMain(card, id);
-            auto* relay = widget->GetComponent<CardUiEventTrigger>();
-            if (!relay) relay = widget->AddComponent<CardUiEventTrigger>();
+            auto* relay = RelayOf(widget);
             relay->paraItem = id;
             relay->onPointerDown = [this](engine::PointerEventData& e, const std::any& item) {
                 OnPointerDownCard(e, std::any_cast<CharacterID>(item));
@@ -258,16 +263,19 @@ void UITabCard::OnCardChange(CharacterID id) {
 void UITabCard::NextTeam() {
     int team = PrefsMgr::TeamUsing() + 1;
     if (team > GameConfig::MaxTeam - 1) team = 0;
-    PrefsMgr::SetTeamUsing(team);
-    ReloadCardTeam();
-    for (int i = 0; i < SlotCount; ++i) cardsTeam[i].Pop(0.03f * float(i));
+    UseTeam(team);
 }
 
 void UITabCard::PrevTeam() {
     int team = PrefsMgr::TeamUsing() - 1;
     if (team < 0) team = GameConfig::MaxTeam - 1;
+    UseTeam(team);
+}
+
+void UITabCard::UseTeam(int team) {
     PrefsMgr::SetTeamUsing(team);
     ReloadCardTeam();
+    // The new team's cards pop in one after another.
     for (int i = 0; i < SlotCount; ++i) cardsTeam[i].Pop(0.03f * float(i));
 }
 

@@ -139,6 +139,7 @@ private:
     static constexpr int kTutorialSwapSource = 0;
     static constexpr int kTutorialSwapTarget = 1;
 
+    void UseTeam(int team);  // stores and shows it
     engine::Routine ieCheckDragCard();
     engine::Routine ieCheckDragCardTeam();
     engine::Routine ieDragCard(bool isCardDragInTeam);
