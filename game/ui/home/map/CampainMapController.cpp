@@ -56,6 +56,8 @@ void CampainMapController::SetUp() {
     dictButtonLevel.clear();
     buttonOrder.clear();
     isLandLevels.clear();
+    colliders_.clear();
+    stripX_.clear();
     for (size_t p = 0; p < map->childCount(); ++p) {
         engine::Node* part = map->GetChild(p);
         engine::Node* islands = Child(part, "island");
@@ -69,8 +71,10 @@ void CampainMapController::SetUp() {
         }
         for (size_t i = 0; i < levels->childCount(); ++i) {
             engine::Node* button = levels->GetChild(i);
-            if (!button->GetComponent<engine::Collider2D>())
-                throw engine::AssetError(kLayoutPath, "level button \"" + button->name() + "\" has no 2D collider");
+            auto* collider = button->GetComponent<engine::Collider2D>();
+            if (!collider) throw engine::AssetError(kLayoutPath, "level button \"" + button->name() + "\" has no 2D collider");
+            colliders_.push_back(collider);
+            stripX_.push_back(part->localPosition().x + levels->localPosition().x + button->localPosition().x);
             dictButtonLevel.emplace(button, ModelLevelButton::Bind(button, kLayoutPath));
             buttonOrder.push_back(button);
             group.btLevels.push_back(button);
@@ -104,6 +108,7 @@ void CampainMapController::SetUp() {
 
     currentMarkMap = -1;
     MarkMap(0);
+    UpdateTapTargets();
 }
 
 void CampainMapController::MeasureScreen() {
@@ -137,6 +142,22 @@ void CampainMapController::SetMapX(float x) {
     glm::vec3 p = node()->localPosition();
     p.x = x;
     node()->SetLocalPosition(p);
+}
+
+// A tap can only land on the screen, so only the buttons there (and a little beyond, for the
+// button the finger drags in) keep their collider in the physics world: moving a hundred static
+// colliders every physics step would cost the scroll more than everything else it does.
+// Assumes the map's parent is neither turned nor scaled (the scene object the root places).
+void CampainMapController::UpdateTapTargets() {
+    engine::Camera* cam = MapCamera();
+    const float parentX = node()->parent() ? node()->parent()->position().x : 0.f;
+    const float left = parentX + mapPosition().x - cam->node()->position().x;
+    const float reach = 0.5f * worldScreenWidth + kTapMargin;
+    const float sx = node()->localScale().x;
+    for (size_t c = 0; c < colliders_.size(); ++c) {
+        const bool near = std::abs(left + stripX_[c] * sx) <= reach;
+        if (colliders_[c]->enabled() != near) colliders_[c]->SetEnabled(near);
+    }
 }
 
 void CampainMapController::CheckChangeMark(bool isInertiaMove) {
@@ -211,6 +232,7 @@ void CampainMapController::Update() {
         CheckChangeMark(true);
         if (std::abs(deltaSpeedSwipe) < kInertiaStop) inertiaMove = false;
     }
+    UpdateTapTargets();
 }
 
 void CampainMapController::UpdateTouch() {
@@ -247,6 +269,7 @@ void CampainMapController::UpdateTouch() {
 
 void CampainMapController::OnTouchEnded() {
     if (isTouchDownOverUI) {
+        UpdateTapTargets();
         inertiaMove = deltaSpeedSwipe != 0.f;
         currentPosTouch = TouchWorldPoint(0);
         const bool tap = glm::distance(posTouchDown, currentPosTouch) < kTapSlop && !isScrolling;
