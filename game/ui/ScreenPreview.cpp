@@ -214,8 +214,11 @@ bool PreviewCampainMap() {
         return false;
     }
     PrefsMgr::SetLevelCampain(7);
+    // The home screen on its map tab, as the player sees the map; the pack offer put away.
+    ui::Popups().HidePopUp(UIName::PopupPackOffer);
     ui::Popups().HidePopUp(UIName::UIHome);
-    root->SetActive(false);  // shown again below, relabelled for the progress just written
+    ui::Popups().ShowPopup(UIName::UIHome, CanvasType::CanvasPopupHome);
+    root->SetActive(false);  // on again, relabelled for the progress just written
     root->SetActive(true);
     // The page whose middle stretch holds the level, the strip moved to put it mid-screen, then
     // held inside the first and the last page as a drag would be.
