@@ -207,8 +207,7 @@ bool PreviewClaimReward() {
 }  // namespace
 
 bool PreviewCampainMap() {
-    engine::Node* root = ui::CampainMap();
-    CampainMapController* map = root ? root->GetComponentInChildren<CampainMapController>(true) : nullptr;
+    CampainMapController* map = CampainMapController::Find();
     if (!map) {
         engine::LogError("scene: the root has no campaign map");
         return false;
@@ -218,6 +217,7 @@ bool PreviewCampainMap() {
     ui::Popups().HidePopUp(UIName::PopupPackOffer);
     ui::Popups().HidePopUp(UIName::UIHome);
     ui::Popups().ShowPopup(UIName::UIHome, CanvasType::CanvasPopupHome);
+    engine::Node* root = ui::CampainMap();
     root->SetActive(false);  // on again, relabelled for the progress just written
     root->SetActive(true);
     // The page whose middle stretch holds the level, the strip moved to put it mid-screen, then

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Node.h"
 #include "persistence/PrefsMgr.h"
 #include "ui/framework/PopupMgr.h"
@@ -41,8 +42,9 @@ protected:
         engine::Resources::ResetRoots();
     }
 
-    // A fresh root on a screen of that size, for a player who has beaten `progress` levels.
-    void StartGame(int width, int height, int progress) {
+    // A fresh root on a screen of that size, for a player who has beaten `progress` levels; with
+    // `withHome` the home screen stays up on its map tab.
+    void StartGame(int width, int height, int progress, bool withHome = false) {
         script.reset();
         game.reset();
         GameHarness::Options o;
@@ -55,7 +57,7 @@ protected:
         PrefsMgr::SetLevelCampain(progress);
         game->Start();
         game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
-        popups().HidePopUp(UIName::UIHome);
+        if (!withHome) popups().HidePopUp(UIName::UIHome);
         popups().HidePopUp(UIName::PopupPackOffer);
         script = std::make_unique<engine::ScriptedInput>(game->world());
         game->Step();
@@ -114,6 +116,13 @@ protected:
         e.wheel = notches;
         script->At(0, e);
         game->Step();
+    }
+
+    // Where a screen element's box has its centre on the screen (pixels, y up).
+    static glm::vec2 Centre(const engine::Node* n) {
+        glm::vec3 c[4];
+        n->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return glm::vec2((c[0] + c[2]) * 0.5f);
     }
 
     bool TeamScreenShown() { return popups().CheckPopupActive(UIName::UIEnterBattle); }

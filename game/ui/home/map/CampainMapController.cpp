@@ -37,6 +37,11 @@ engine::Camera* MapCamera() {
 
 }  // namespace
 
+CampainMapController* CampainMapController::Find() {
+    engine::Node* root = TalvexFramework::ui::CampainMap();
+    return root ? root->GetComponentInChildren<CampainMapController>(true) : nullptr;
+}
+
 void CampainMapController::Awake() { SetUp(); }
 
 void CampainMapController::SetUp() {

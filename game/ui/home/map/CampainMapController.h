@@ -60,6 +60,10 @@ public:
     float minPosLastMark = 0.f;
     float worldScreenWidth = 0.f;
 
+    // The map under the root's `campainMap` scene object (ui::CampainMap()), or null when there is
+    // none; how the root and the tutorial reach ClickLevel and ShowTutClickLevel.
+    static CampainMapController* Find();
+
     // The current page; writing another value relabels every button and island.
     int MarkMap() const { return currentMarkMap; }
     void MarkMap(int value);
