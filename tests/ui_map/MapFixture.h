@@ -18,6 +18,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Layers.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Node.h"
 #include "persistence/PrefsMgr.h"
@@ -105,8 +107,9 @@ protected:
         game->Step(script->Drag(from, to, steps) + after);
     }
     void PlayTap(glm::vec2 at) { game->Step(script->Tap(at) + 2); }
-    // One notch turn of the mouse wheel with the pointer at `at` (positive: away from the player).
-    void PlayWheel(float notches, glm::vec2 at) {
+    // A turn of the mouse wheel with the pointer at `at`: `notches` up (away from the player) and
+    // `sideways` to the right.
+    void PlayWheel(float notches, glm::vec2 at, float sideways = 0.f) {
         engine::InputEvent move;
         move.kind = engine::InputEvent::Kind::MouseMove;
         move.position = at;
@@ -114,6 +117,7 @@ protected:
         engine::InputEvent e;
         e.kind = engine::InputEvent::Kind::Wheel;
         e.wheel = notches;
+        e.wheelX = sideways;
         script->At(0, e);
         game->Step();
     }
@@ -123,6 +127,18 @@ protected:
         glm::vec3 c[4];
         n->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
         return glm::vec2((c[0] + c[2]) * 0.5f);
+    }
+
+    // A screen element over the whole screen, in the home popups' layer.
+    engine::Node* CoverTheScreen() {
+        engine::Node* cover = engine::Node::Create("cover", popups().trCanvasPopupHome);
+        cover->SetLayer(engine::Layers::UI);
+        auto* rect = cover->AddComponent<engine::RectTransform>();
+        rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        rect->SetSizeDelta({0.f, 0.f});
+        cover->AddComponent<engine::Image>();
+        game->Step();
+        return cover;
     }
 
     bool TeamScreenShown() { return popups().CheckPopupActive(UIName::UIEnterBattle); }

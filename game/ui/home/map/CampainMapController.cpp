@@ -292,11 +292,13 @@ void CampainMapController::OnTouchEnded() {
     isScrolling = false;
 }
 
+// A wheel turned down, or a touchpad swept to the right, moves on to the later levels (the strip
+// goes left), as a drag to the left does.
 void CampainMapController::UpdateWheel() {
-    const float wheel = engine::Input::mouseScrollDelta();
-    if (wheel == 0.f || !engine::Input::mousePresent()) return;
+    const float notches = engine::Input::mouseScrollDelta() - engine::Input::mouseScrollDeltaX();
+    if (notches == 0.f || !engine::Input::mousePresent()) return;
     if (!engine::EventSystem::current().RaycastAll(engine::Input::mousePosition()).empty()) return;
     inertiaMove = false;
-    SetMapX(mapPosition().x + wheel * kWheelStep);
+    SetMapX(mapPosition().x + notches * kWheelStep);
     CheckChangeMark(true);
 }
