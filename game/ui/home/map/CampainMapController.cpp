@@ -92,16 +92,20 @@ void CampainMapController::SetUp() {
     // counts would relabel levels twice or skip some. Both are broken content, refused here.
     const int G = maxLevel1Group;
     if (G == 0) throw engine::AssetError(kLayoutPath, "map part \"" + map->GetChild(map->childCount() - 1)->name() + "\" has no level buttons");
-    for (const auto& [part, group] : dictGroupLevel)
-        if (static_cast<int>(group.btLevels.size()) != G)
-            throw engine::AssetError(kLayoutPath, "map part \"" + part->name() + "\" has " + std::to_string(group.btLevels.size()) +
+    for (size_t p = 0; p < map->childCount(); ++p) {
+        engine::Node* part = map->GetChild(p);
+        const size_t count = dictGroupLevel.at(part).btLevels.size();
+        if (static_cast<int>(count) != G)
+            throw engine::AssetError(kLayoutPath, "map part \"" + part->name() + "\" has " + std::to_string(count) +
                                                       " level buttons, the last part " + std::to_string(G));
+    }
 
     const int N = StaticVariable::maxLevelCampain;
     minMarkChange = 0;
     maxMarkChange = N / G;
 
-    // x0: the world x of the first place after the last level, with the strip on its last page.
+    // x0: with parts of evenly spaced buttons, the world x of the first place after the last level
+    // as the last page shows it (the strip at rest).
     auto buttonX = [&](int index) { return buttonOrder.at(static_cast<size_t>(index) % buttonOrder.size())->position().x; };
     float x0 = N % G == 0 ? buttonX(0) : buttonX(N % (2 * G));
     if (x0 <= 0.75f * mapSize && N / (2 * G) >= 1) {
