@@ -22,6 +22,7 @@ bool Input::GetMouseButton(int b) { return b == 0 && S().mouseHeld(); }
 bool Input::GetMouseButtonDown(int b) { return b == 0 && S().mouseDown(); }
 bool Input::GetMouseButtonUp(int b) { return b == 0 && S().mouseUp(); }
 float Input::mouseScrollDelta() { return S().wheel(); }
+float Input::mouseScrollDeltaX() { return S().wheelX(); }
 bool Input::GetKey(Key k) { return S().key(k); }
 bool Input::GetKeyDown(Key k) { return S().keyDown(k); }
 bool Input::GetKeyUp(Key k) { return S().keyUp(k); }

@@ -21,7 +21,8 @@ public:
     static bool GetMouseButton(int button);  // 0: left (the only button tracked)
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static float mouseScrollDelta();
+    static float mouseScrollDelta();   // this frame's wheel notches, up positive
+    static float mouseScrollDeltaX();  // this frame's sideways scroll, right positive
 
     static bool GetKey(Key k);
     static bool GetKeyDown(Key k);

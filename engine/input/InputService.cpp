@@ -65,6 +65,7 @@ bool InputService::Apply(const InputEvent& e) {
             return true;
         case K::Wheel:
             wheel_ += e.wheel;
+            wheelX_ += e.wheelX;
             return true;
         case K::MouseMove:
             mouse_ = e.position;
@@ -141,7 +142,7 @@ void InputService::Update() {
     }
     for (auto& [key, p] : pointers_) p.changed = false;
     mouseDown_ = mouseUp_ = false;
-    wheel_ = 0.f;
+    wheel_ = wheelX_ = 0.f;
     keysDown_.fill(false);
     keysUp_.fill(false);
 

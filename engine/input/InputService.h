@@ -43,6 +43,7 @@ public:
     bool mouseDown() const { return mouseDown_; }
     bool mouseUp() const { return mouseUp_; }
     float wheel() const { return wheel_; }
+    float wheelX() const { return wheelX_; }
     bool key(Key k) const { return keys_[static_cast<size_t>(k)]; }
     bool keyDown(Key k) const { return keysDown_[static_cast<size_t>(k)]; }
     bool keyUp(Key k) const { return keysUp_[static_cast<size_t>(k)]; }
@@ -67,6 +68,7 @@ private:
     glm::vec2 mouse_{0.f};
     bool mousePresent_ = false, mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     float wheel_ = 0.f;
+    float wheelX_ = 0.f;
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
 };
 

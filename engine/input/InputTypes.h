@@ -41,7 +41,8 @@ struct InputEvent {
     int64_t pointer = kMousePointer;
     glm::vec2 position{0.f};
     Key key = Key::None;
-    float wheel = 0.f;
+    float wheel = 0.f;   // notches up (away from the user) are positive
+    float wheelX = 0.f;  // sideways (a tilting wheel, a touchpad): to the right is positive
 };
 
 }  // namespace engine

@@ -230,6 +230,7 @@ void GameHost::PumpEvents() {
                 InputEvent ie;
                 ie.kind = InputEvent::Kind::Wheel;
                 ie.wheel = e.wheel.preciseY;
+                ie.wheelX = e.wheel.preciseX;
                 input.Push(ie);
                 break;
             }

@@ -97,22 +97,6 @@ int PreviewCampainLevel() {
     return static_cast<int>(level);
 }
 
-// The level the map preview centres on: MORROWFEN_PREVIEW_MAP_LEVEL, a 0-based level index or
-// "last"; the next level to play when unset.
-int PreviewMapLevel(int next, int count) {
-    const char* env = std::getenv("MORROWFEN_PREVIEW_MAP_LEVEL");
-    if (!env || !*env) return next;
-    if (std::string(env) == "last") return count - 1;
-    char* end = nullptr;
-    const long level = std::strtol(env, &end, 10);
-    if (*end != '\0' || level < 0 || level >= count) {
-        engine::LogWarning(std::string("MORROWFEN_PREVIEW_MAP_LEVEL=") + env + " is not a level index below " +
-                           std::to_string(count) + "; the next level to play is shown");
-        return next;
-    }
-    return static_cast<int>(level);
-}
-
 // A small whole number from the environment, or `fallback` when unset or not one in 0..max.
 int PreviewEnvIndex(const char* var, int max, int fallback) {
     const char* env = std::getenv(var);
@@ -124,6 +108,14 @@ int PreviewEnvIndex(const char* var, int max, int fallback) {
         return fallback;
     }
     return static_cast<int>(v);
+}
+
+// The level the map preview centres on: MORROWFEN_PREVIEW_MAP_LEVEL, a 0-based level index or
+// "last"; the next level to play when unset.
+int PreviewMapLevel(int next, int count) {
+    const char* env = std::getenv("MORROWFEN_PREVIEW_MAP_LEVEL");
+    if (env && std::string(env) == "last") return count - 1;
+    return PreviewEnvIndex("MORROWFEN_PREVIEW_MAP_LEVEL", count - 1, next);
 }
 
 // The cards tab, inside the home frame when it is up (selected through its tab button), else on its
@@ -209,15 +201,18 @@ bool PreviewClaimReward() {
 }  // namespace
 
 bool PreviewCampainMap() {
-    engine::Node* root = ui::CampainMap();
-    CampainMapController* map = root ? root->GetComponentInChildren<CampainMapController>(true) : nullptr;
+    CampainMapController* map = CampainMapController::Find();
     if (!map) {
         engine::LogError("scene: the root has no campaign map");
         return false;
     }
     PrefsMgr::SetLevelCampain(7);
+    // The home screen on its map tab, as the player sees the map; the pack offer put away.
+    ui::Popups().HidePopUp(UIName::PopupPackOffer);
     ui::Popups().HidePopUp(UIName::UIHome);
-    root->SetActive(false);  // shown again below, relabelled for the progress just written
+    ui::Popups().ShowPopup(UIName::UIHome, CanvasType::CanvasPopupHome);
+    engine::Node* root = ui::CampainMap();
+    root->SetActive(false);  // on again, relabelled for the progress just written
     root->SetActive(true);
     // The page whose middle stretch holds the level, the strip moved to put it mid-screen, then
     // held inside the first and the last page as a drag would be.

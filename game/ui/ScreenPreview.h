@@ -15,7 +15,8 @@ void SeedSampleProfile();
 CanvasType PreviewLayer(UIName name);
 // Shows the screen as the game would; false (with the reason logged) when it cannot be shown.
 bool PreviewScreen(UIName name);
-// The campaign map on its own (`--scene ui:CampainMap`), at the progress of 7 levels beaten,
+// The campaign map under the home screen's map tab (`--scene ui:CampainMap`), at the progress of
+// 7 levels beaten,
 // centred on the level MORROWFEN_PREVIEW_MAP_LEVEL names (0-based, or "last"; the next level to
 // play when unset) as far as the first and the last page let it.
 // False (logged) when the root has no map.

@@ -131,4 +131,22 @@ TEST_F(TouchTest, ScriptedDragRunsOnItsFrames) {
     EXPECT_TRUE(script.idle());
 }
 
+TEST_F(TouchTest, WheelTurnsAddUpWithinAFrameAndLastOneFrame) {
+    InputEvent up;
+    up.kind = K::Wheel;
+    up.wheel = 1.f;
+    InputEvent sideways;
+    sideways.kind = K::Wheel;
+    sideways.wheelX = -0.5f;
+    input.Push(up);
+    input.Push(up);
+    input.Push(sideways);
+    h.Step();
+    EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 2.f);
+    EXPECT_FLOAT_EQ(Input::mouseScrollDeltaX(), -0.5f);
+    h.Step();
+    EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 0.f);
+    EXPECT_FLOAT_EQ(Input::mouseScrollDeltaX(), 0.f);
+}
+
 }  // namespace

@@ -18,6 +18,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Layers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Node.h"
 #include "persistence/PrefsMgr.h"
 #include "ui/framework/PopupMgr.h"
@@ -41,8 +44,9 @@ protected:
         engine::Resources::ResetRoots();
     }
 
-    // A fresh root on a screen of that size, for a player who has beaten `progress` levels.
-    void StartGame(int width, int height, int progress) {
+    // A fresh root on a screen of that size, for a player who has beaten `progress` levels; with
+    // `withHome` the home screen stays up on its map tab.
+    void StartGame(int width, int height, int progress, bool withHome = false) {
         script.reset();
         game.reset();
         GameHarness::Options o;
@@ -55,7 +59,7 @@ protected:
         PrefsMgr::SetLevelCampain(progress);
         game->Start();
         game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
-        popups().HidePopUp(UIName::UIHome);
+        if (!withHome) popups().HidePopUp(UIName::UIHome);
         popups().HidePopUp(UIName::PopupPackOffer);
         script = std::make_unique<engine::ScriptedInput>(game->world());
         game->Step();
@@ -103,8 +107,9 @@ protected:
         game->Step(script->Drag(from, to, steps) + after);
     }
     void PlayTap(glm::vec2 at) { game->Step(script->Tap(at) + 2); }
-    // One notch turn of the mouse wheel with the pointer at `at` (positive: away from the player).
-    void PlayWheel(float notches, glm::vec2 at) {
+    // A turn of the mouse wheel with the pointer at `at`: `notches` up (away from the player) and
+    // `sideways` to the right.
+    void PlayWheel(float notches, glm::vec2 at, float sideways = 0.f) {
         engine::InputEvent move;
         move.kind = engine::InputEvent::Kind::MouseMove;
         move.position = at;
@@ -112,8 +117,28 @@ protected:
         engine::InputEvent e;
         e.kind = engine::InputEvent::Kind::Wheel;
         e.wheel = notches;
+        e.wheelX = sideways;
         script->At(0, e);
         game->Step();
+    }
+
+    // Where a screen element's box has its centre on the screen (pixels, y up).
+    static glm::vec2 Centre(const engine::Node* n) {
+        glm::vec3 c[4];
+        n->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return glm::vec2((c[0] + c[2]) * 0.5f);
+    }
+
+    // A screen element over the whole screen, in the home popups' layer.
+    engine::Node* CoverTheScreen() {
+        engine::Node* cover = engine::Node::Create("cover", popups().trCanvasPopupHome);
+        cover->SetLayer(engine::Layers::UI);
+        auto* rect = cover->AddComponent<engine::RectTransform>();
+        rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        rect->SetSizeDelta({0.f, 0.f});
+        cover->AddComponent<engine::Image>();
+        game->Step();
+        return cover;
     }
 
     bool TeamScreenShown() { return popups().CheckPopupActive(UIName::UIEnterBattle); }

@@ -123,4 +123,26 @@ TEST_F(MapScrollTest, TheWheelReachesTheLastLevelFullyOnScreenAtSixteenNineAndFo
     }
 }
 
+TEST_F(MapScrollTest, TheWheelAndATouchpadScrollTheMapExceptOverAScreenElement) {
+    const glm::vec2 middle(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+    SetMapX(-40.f);
+    game->Step();
+    struct Case {
+        const char* what;
+        float notches, sideways, moves;
+    };
+    const float step = CampainMapController::kWheelStep;
+    for (const Case c : {Case{"down", -1.f, 0.f, -step}, Case{"up, two notches", 2.f, 0.f, 2.f * step},
+                         Case{"swept right", 0.f, 1.f, -step}, Case{"swept left", 0.f, -0.5f, 0.5f * step}}) {
+        SCOPED_TRACE(c.what);
+        const float x = MapX();
+        PlayWheel(c.notches, middle, c.sideways);
+        EXPECT_FLOAT_EQ(MapX(), x + c.moves);
+    }
+    CoverTheScreen();
+    const float x = MapX();
+    PlayWheel(-1.f, middle);
+    EXPECT_FLOAT_EQ(MapX(), x);
+}
+
 }  // namespace

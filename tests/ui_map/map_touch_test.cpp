@@ -6,9 +6,6 @@
 
 #include "MapFixture.h"
 #include "engine/render/TextMesh.h"
-#include "engine/scene/Layers.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -20,17 +17,6 @@ protected:
     void CentreOn(int level) {
         SetMapX(MapX() - Button(level).trContain->position().x);
         game->Step();
-    }
-    // A screen element over the whole screen, in the home popups' layer.
-    engine::Node* CoverTheScreen() {
-        engine::Node* cover = engine::Node::Create("cover", popups().trCanvasPopupHome);
-        cover->SetLayer(engine::Layers::UI);
-        auto* rect = cover->AddComponent<engine::RectTransform>();
-        rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-        rect->SetSizeDelta({0.f, 0.f});
-        cover->AddComponent<engine::Image>();
-        game->Step();
-        return cover;
     }
     // Press at `at`, move through `path` (offsets in world units, one a frame), release at the last.
     void PlayTouch(glm::vec2 at, const std::vector<float>& path) {

@@ -37,6 +37,11 @@ engine::Camera* MapCamera() {
 
 }  // namespace
 
+CampainMapController* CampainMapController::Find() {
+    engine::Node* root = TalvexFramework::ui::CampainMap();
+    return root ? root->GetComponentInChildren<CampainMapController>(true) : nullptr;
+}
+
 void CampainMapController::Awake() { SetUp(); }
 
 void CampainMapController::SetUp() {
@@ -56,6 +61,8 @@ void CampainMapController::SetUp() {
     dictButtonLevel.clear();
     buttonOrder.clear();
     isLandLevels.clear();
+    colliders_.clear();
+    stripX_.clear();
     for (size_t p = 0; p < map->childCount(); ++p) {
         engine::Node* part = map->GetChild(p);
         engine::Node* islands = Child(part, "island");
@@ -69,8 +76,10 @@ void CampainMapController::SetUp() {
         }
         for (size_t i = 0; i < levels->childCount(); ++i) {
             engine::Node* button = levels->GetChild(i);
-            if (!button->GetComponent<engine::Collider2D>())
-                throw engine::AssetError(kLayoutPath, "level button \"" + button->name() + "\" has no 2D collider");
+            auto* collider = button->GetComponent<engine::Collider2D>();
+            if (!collider) throw engine::AssetError(kLayoutPath, "level button \"" + button->name() + "\" has no 2D collider");
+            colliders_.push_back(collider);
+            stripX_.push_back(part->localPosition().x + levels->localPosition().x + button->localPosition().x);
             dictButtonLevel.emplace(button, ModelLevelButton::Bind(button, kLayoutPath));
             buttonOrder.push_back(button);
             group.btLevels.push_back(button);
@@ -83,16 +92,20 @@ void CampainMapController::SetUp() {
     // counts would relabel levels twice or skip some. Both are broken content, refused here.
     const int G = maxLevel1Group;
     if (G == 0) throw engine::AssetError(kLayoutPath, "map part \"" + map->GetChild(map->childCount() - 1)->name() + "\" has no level buttons");
-    for (const auto& [part, group] : dictGroupLevel)
-        if (static_cast<int>(group.btLevels.size()) != G)
-            throw engine::AssetError(kLayoutPath, "map part \"" + part->name() + "\" has " + std::to_string(group.btLevels.size()) +
+    for (size_t p = 0; p < map->childCount(); ++p) {
+        engine::Node* part = map->GetChild(p);
+        const size_t count = dictGroupLevel.at(part).btLevels.size();
+        if (static_cast<int>(count) != G)
+            throw engine::AssetError(kLayoutPath, "map part \"" + part->name() + "\" has " + std::to_string(count) +
                                                       " level buttons, the last part " + std::to_string(G));
+    }
 
     const int N = StaticVariable::maxLevelCampain;
     minMarkChange = 0;
     maxMarkChange = N / G;
 
-    // x0: the world x of the first place after the last level, with the strip on its last page.
+    // x0: with parts of evenly spaced buttons, the world x of the first place after the last level
+    // as the last page shows it (the strip at rest).
     auto buttonX = [&](int index) { return buttonOrder.at(static_cast<size_t>(index) % buttonOrder.size())->position().x; };
     float x0 = N % G == 0 ? buttonX(0) : buttonX(N % (2 * G));
     if (x0 <= 0.75f * mapSize && N / (2 * G) >= 1) {
@@ -104,6 +117,7 @@ void CampainMapController::SetUp() {
 
     currentMarkMap = -1;
     MarkMap(0);
+    UpdateTapTargets();
 }
 
 void CampainMapController::MeasureScreen() {
@@ -137,6 +151,22 @@ void CampainMapController::SetMapX(float x) {
     glm::vec3 p = node()->localPosition();
     p.x = x;
     node()->SetLocalPosition(p);
+}
+
+// A tap can only land on the screen, so only the buttons there (and a little beyond, for the
+// button the finger drags in) keep their collider in the physics world: moving a hundred static
+// colliders every physics step would cost the scroll more than everything else it does.
+// Assumes the map's parent is neither turned nor scaled (the scene object the root places).
+void CampainMapController::UpdateTapTargets() {
+    engine::Camera* cam = MapCamera();
+    const float parentX = node()->parent() ? node()->parent()->position().x : 0.f;
+    const float left = parentX + mapPosition().x - cam->node()->position().x;
+    const float reach = 0.5f * worldScreenWidth + kTapMargin;
+    const float sx = node()->localScale().x;
+    for (size_t c = 0; c < colliders_.size(); ++c) {
+        const bool near = std::abs(left + stripX_[c] * sx) <= reach;
+        if (colliders_[c]->enabled() != near) colliders_[c]->SetEnabled(near);
+    }
 }
 
 void CampainMapController::CheckChangeMark(bool isInertiaMove) {
@@ -211,6 +241,7 @@ void CampainMapController::Update() {
         CheckChangeMark(true);
         if (std::abs(deltaSpeedSwipe) < kInertiaStop) inertiaMove = false;
     }
+    UpdateTapTargets();
 }
 
 void CampainMapController::UpdateTouch() {
@@ -247,6 +278,7 @@ void CampainMapController::UpdateTouch() {
 
 void CampainMapController::OnTouchEnded() {
     if (isTouchDownOverUI) {
+        UpdateTapTargets();
         inertiaMove = deltaSpeedSwipe != 0.f;
         currentPosTouch = TouchWorldPoint(0);
         const bool tap = glm::distance(posTouchDown, currentPosTouch) < kTapSlop && !isScrolling;
@@ -264,11 +296,13 @@ void CampainMapController::OnTouchEnded() {
     isScrolling = false;
 }
 
+// A wheel turned down, or a touchpad swept to the right, moves on to the later levels (the strip
+// goes left), as a drag to the left does.
 void CampainMapController::UpdateWheel() {
-    const float wheel = engine::Input::mouseScrollDelta();
-    if (wheel == 0.f || !engine::Input::mousePresent()) return;
+    const float notches = engine::Input::mouseScrollDelta() - engine::Input::mouseScrollDeltaX();
+    if (notches == 0.f || !engine::Input::mousePresent()) return;
     if (!engine::EventSystem::current().RaycastAll(engine::Input::mousePosition()).empty()) return;
     inertiaMove = false;
-    SetMapX(mapPosition().x + wheel * kWheelStep);
+    SetMapX(mapPosition().x + notches * kWheelStep);
     CheckChangeMark(true);
 }

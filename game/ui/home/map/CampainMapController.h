@@ -26,6 +26,9 @@
 namespace Morrowfen {
 class ITutorialFocus;
 }
+namespace engine {
+class Collider2D;
+}
 
 class CampainMapController : public engine::Component {
 public:
@@ -38,6 +41,8 @@ public:
     // Share of the remaining glide lost every frame, and the step below which it stops.
     static constexpr float kInertiaDamping = 0.02f;
     static constexpr float kInertiaStop = 0.03f;
+    // World units beyond the screen's edges within which buttons keep their collider.
+    static constexpr float kTapMargin = 4.f;
     // World units the strip moves for one notch of a mouse wheel.
     static constexpr float kWheelStep = 2.5f;
 
@@ -54,6 +59,10 @@ public:
     int minMarkChange = 0, maxMarkChange = 0;
     float minPosLastMark = 0.f;
     float worldScreenWidth = 0.f;
+
+    // The map under the root's `campainMap` scene object (ui::CampainMap()), or null when there is
+    // none; how the root and the tutorial reach ClickLevel and ShowTutClickLevel.
+    static CampainMapController* Find();
 
     // The current page; writing another value relabels every button and island.
     int MarkMap() const { return currentMarkMap; }
@@ -90,6 +99,7 @@ private:
     void UpdateWheel();
     void OnTouchEnded();
     void SetMapX(float x);
+    void UpdateTapTargets();
     glm::vec3 TouchWorldPoint(int touchIndex) const;
 
     // The scrolling routine's state.
@@ -102,5 +112,9 @@ private:
     bool isScrolling = false;
 
     float x0_ = 0.f;  // world x of the first place after the last level, at set-up
+    // Each button's collider and its x along the strip (map units from the map's origin), in
+    // button order: only the colliders on or near the screen are kept in the physics world.
+    std::vector<engine::Collider2D*> colliders_;
+    std::vector<float> stripX_;
     uint64_t screenVersion_ = 0;
 };
