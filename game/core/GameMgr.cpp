@@ -32,6 +32,7 @@
 #include "services/IAPMgr.h"
 #include "services/RemoteConfigMgr.h"
 #include "services/ServerMgr.h"
+#include "services/ServiceReachability.h"
 #include "audio/AudioMgr.h"
 #include "pool/FrameworkComponents.h"
 #include "effects/MyParticle.h"
@@ -104,7 +105,13 @@ GameMgr::GameMgr(const GameMgrSetup& setup)
     : mainCamera(setup.mainCamera),
       reachability_(setup.reachability),
       dataSource_(setup.dataSource ? setup.dataSource : DataTextSource(LoadDataText)) {
-    if (!reachability_) reachability_ = &engine::IReachability::Default();
+    if (!reachability_) {
+        // The desktop's adverts are always the house adverts; the store is local unless one was
+        // installed: with both local the services start without waiting for a network.
+        ownReachability_ = std::make_unique<ServiceReachability>(engine::IReachability::Default(),
+                                                                 [this] { return iAPMgr && iAPMgr->IsStoreLocal(); });
+        reachability_ = ownReachability_.get();
+    }
 }
 
 void GameMgr::AttachCamera() {
@@ -245,6 +252,7 @@ void GameMgr::OnLoadingDone() {
     // The home frame was shown in the offer's layer after it: the offer goes back on top, where
     // the player can see and tap it.
     if (offer && offer->activeInHierarchy()) offer->SetAsLastSibling();
+    homeEntered_ = true;
     Progress("home scene entered");
     if (PrefsMgr::IsRunTutorial()) StartTutorial();
 }

@@ -93,6 +93,8 @@ public:
     // Pending-load flag: 1 during loading, 0 after. Writing 0 runs the end of loading.
     int ReportLoadAsyncDone() const { return _totalLoadAsync; }
     void SetReportLoadAsyncDone(int value);
+    // True once the loading phase has ended and the home scene was entered for the first time.
+    bool HomeEntered() const { return homeEntered_; }
 
     // Runs `callback` once after `timedelay` seconds of wall-clock time, on the main thread; the
     // time scale does not hold it and it cannot be cancelled.
@@ -128,7 +130,9 @@ private:
     static void CommitSettings();
 
     int _totalLoadAsync = 0;
+    bool homeEntered_ = false;
     engine::IReachability* reachability_ = nullptr;
+    std::unique_ptr<engine::IReachability> ownReachability_;  // the desktop's, when none was given
     DataTextSource dataSource_;
     engine::World::SystemId commitSystem_ = 0;
     engine::World::SystemId screenSystem_ = 0;

@@ -24,6 +24,8 @@
 #include "ui/home/PopupDetailCharacter.h"
 #include "ui/home/UITabCard.h"
 #include "ui/home/UIHome.h"
+#include "services/IAPConfig.h"
+#include "services/LocalStoreOverlay.h"
 
 namespace TalvexFramework {
 
@@ -169,13 +171,30 @@ bool PreviewDetail() {
     return true;
 }
 
+// The local store's confirmation of a gem pack, the step before a bought pack's reveal.
+bool PreviewStoreConfirmation() {
+    std::vector<ProductDefinition> products;
+    for (const auto& [pack, product] : IAPConfig::iapProducts) products.push_back({std::string(product.first), product.second});
+    std::string error;
+    const auto file = LocalStoreProducts::DefaultFile({});
+    const auto loaded = file ? LocalStoreProducts::Load(*file, products, &error) : std::nullopt;
+    if (!loaded) {
+        engine::LogError("preview: " + error);
+        return false;
+    }
+    LocalStoreOverlay::Open(loaded->at("com.morrowfen.packgem2"), {}, {});
+    return true;
+}
+
 // The reward reveal with a sample hand-out: MORROWFEN_PREVIEW_CLAIM = single (a gold pack of 500),
-// cards3 (default), cards7 or chest; MORROWFEN_PREVIEW_OPEN=1 turns every card over.
+// cards3 (default), cards7 or chest, or store (the store's confirmation that comes before a
+// bought pack's reveal); MORROWFEN_PREVIEW_OPEN=1 turns every card over.
 bool PreviewClaimReward() {
-    auto* popup = ui::Popups().Show<Morrowfen::PopupClaimReward>(UIName::PopupClaimReward, CanvasType::CanvasPopupHome);
-    if (!popup) return false;
     const char* env = std::getenv("MORROWFEN_PREVIEW_CLAIM");
     const std::string kind = env && *env ? env : "cards3";
+    if (kind == "store") return PreviewStoreConfirmation();
+    auto* popup = ui::Popups().Show<Morrowfen::PopupClaimReward>(UIName::PopupClaimReward, CanvasType::CanvasPopupHome);
+    if (!popup) return false;
     using R = std::pair<RewardKey, int>;
     if (kind == "single") {
         DataPackShop pack = ui::Data().GetDataPack("packGold1");

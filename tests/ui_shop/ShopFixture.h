@@ -96,6 +96,7 @@ protected:
         GameHarness::Options o;
         o.adsSdk = sdk;
         o.dataSource = ShopData();
+        o.online = false;  // the store (and the adverts) not started: prices keep their template text
         return o;
     }
     HouseAds noVideos{HouseAdsSettings{.fillRate = 0.f, .errorRate = 0.f, .latency = 1.5f}};

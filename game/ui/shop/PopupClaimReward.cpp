@@ -94,20 +94,14 @@ void PopupClaimReward::OnHidden() {
 }
 
 void PopupClaimReward::SetRewardUI(const DataPackShop& pack, std::shared_ptr<const engine::Sprite> sprite) {
-    dataPack = pack;
-    spriteReward = std::move(sprite);
-    ResetCardStatus();
     switch (pack.packType) {
-        case PackShopType::PackGem:
-            PrefsMgr::SetGem(PrefsMgr::Gem() + pack.rewardGem);
-            ShowSingleView(pack.rewardGem, ui::Sprites().GetSprite(CurrencyType::Gem));
-            break;
-        case PackShopType::PackGold:
-            PrefsMgr::SetGold(PrefsMgr::Gold() + pack.rewardGold);
-            ShowSingleView(pack.rewardGold, ui::Sprites().GetSprite(CurrencyType::Gold));
-            break;
+        case PackShopType::PackGem: PrefsMgr::SetGem(PrefsMgr::Gem() + pack.rewardGem); break;
+        case PackShopType::PackGold: PrefsMgr::SetGold(PrefsMgr::Gold() + pack.rewardGold); break;
         case PackShopType::PackSpecial:
         case PackShopType::PackChest: {
+            dataPack = pack;
+            spriteReward = std::move(sprite);
+            ResetCardStatus();
             ShowCardView();
             // A pack without a reward list (an offer row, a chest id the data does not know) pays
             // and shows nothing rather than rolling a list that is not there.
@@ -116,27 +110,48 @@ void PopupClaimReward::SetRewardUI(const DataPackShop& pack, std::shared_ptr<con
                                         pack.rewardCard + "\"); no cards shown");
             PopupVictory::SetRewardCards(rows ? *rows : RewardList{}, trMultipleReward, cardRewardPrefab, true, true,
                                          false);
-            BindNewCards();
-            StaggerShownCards(kChestStagger);
-            bt_tap_open->node()->SetActive(true);
-            bt_claim->node()->SetActive(false);
-            LayoutCards();
-            break;
+            RevealCards(kChestStagger);
+            return;
         }
-        default: break;
+        default: return;
     }
+    RevealPack(pack, std::move(sprite));
+}
+
+void PopupClaimReward::RevealPack(const DataPackShop& pack, std::shared_ptr<const engine::Sprite> sprite) {
+    dataPack = pack;
+    spriteReward = std::move(sprite);
+    ResetCardStatus();
+    if (pack.packType == PackShopType::PackGem) ShowSingleView(pack.rewardGem, ui::Sprites().GetSprite(CurrencyType::Gem));
+    else if (pack.packType == PackShopType::PackGold)
+        ShowSingleView(pack.rewardGold, ui::Sprites().GetSprite(CurrencyType::Gold));
+    else engine::LogError("reward reveal: pack " + pack.idPack + " is no gem or gold pack; nothing shown");
 }
 
 void PopupClaimReward::ShowFixedReward(const std::vector<std::pair<RewardKey, int>>& rewards) {
+    std::vector<RolledReward> granted;
+    for (const auto& [kind, amount] : rewards) granted.push_back({kind, amount});
+    ClaimRewards(granted);
+    RevealFixedReward(rewards);
+}
+
+void PopupClaimReward::RevealFixedReward(const std::vector<std::pair<RewardKey, int>>& rewards) {
     ResetCardStatus();
-    std::vector<RolledReward> cards;
-    for (const auto& [kind, amount] : rewards) cards.push_back({kind, amount});
-    ClaimRewards(cards);
     ShowCardView();
     // A list longer than the template's cards gets cards of its own: every granted pair is seen.
+    std::vector<RolledReward> cards;
+    for (const auto& [kind, amount] : rewards) cards.push_back({kind, amount});
     FillRewardCards(cards, trMultipleReward, cardRewardPrefab, true, false);
+    RevealCards(kFixedStagger);
+}
+
+// The cards just filled pop in face down, one `stagger` after the other, laid out in their rows.
+void PopupClaimReward::RevealCards(float stagger) {
     BindNewCards();
-    StaggerShownCards(kFixedStagger);
+    for (size_t i = 0; i < trMultipleReward->childCount(); ++i) {
+        engine::Node* card = trMultipleReward->GetChild(i);
+        if (card->activeSelf()) UltilsFuntion::ShowCard(card, float(i) * stagger);
+    }
     bt_tap_open->node()->SetActive(true);
     bt_claim->node()->SetActive(false);
     LayoutCards();
@@ -156,13 +171,6 @@ void PopupClaimReward::ShowSingleView(int amount, engine::SpriteRef currencyIcon
 void PopupClaimReward::ShowCardView() {
     trMultipleReward->SetActive(true);
     trSingleReward->SetActive(false);
-}
-
-void PopupClaimReward::StaggerShownCards(float stagger) {
-    for (size_t i = 0; i < trMultipleReward->childCount(); ++i) {
-        engine::Node* card = trMultipleReward->GetChild(i);
-        if (card->activeSelf()) UltilsFuntion::ShowCard(card, float(i) * stagger);
-    }
 }
 
 void PopupClaimReward::OfferClaim() {

@@ -58,6 +58,10 @@ public:
     // Hands out a fixed list of (reward, amount) pairs, each granted at once; the container grows
     // so that every pair has a card.
     void ShowFixedReward(const std::vector<std::pair<RewardKey, int>>& rewards);
+    // The same views for rewards already granted elsewhere (a store purchase completed while no
+    // popup could be shown): nothing is written to the profile. A pack here is a gem or gold pack.
+    void RevealPack(const DataPackShop& dataPack, std::shared_ptr<const engine::Sprite> spriteReward);
+    void RevealFixedReward(const std::vector<std::pair<RewardKey, int>>& rewards);
     // A tap on a card: turns it face up unless it is already; the claim button comes once every
     // shown card is face up.
     void ClickCard(engine::Node* card);
@@ -85,7 +89,7 @@ private:
     void BindNewCards();
     void ShowSingleView(int amount, engine::SpriteRef currencyIcon);
     void ShowCardView();
-    void StaggerShownCards(float stagger);
+    void RevealCards(float stagger);
     void OfferClaim();
     void LayoutCards();
 
