@@ -157,7 +157,7 @@ void UIShop::CheckFreeRewardAvailable(PrefKeyDeclare prefKey) {
     countdowns_[prefKey] = TimeMgr::CheckCountDown(
         key, 1.f,
         [self, label](float remaining) {
-            if (self) label->SetText(ShopTexts::Countdown(remaining));
+            if (self) label->SetText(TimeMgr::FormatCountDown(remaining));
         },
         [self, prefKey] {
             if (self) self->ShowFreeLabels(prefKey, true);
