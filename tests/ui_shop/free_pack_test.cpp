@@ -106,13 +106,8 @@ TEST(FreePackVideo, AVideoThatEndsAfterTheShopWasLeftStillGrantsAndNeverTwice) {
     LocalClock clock;
     clock.Set("2026-12-24 10:00:00");
     HouseAds videos{HouseAdsSettings{.fillRate = 1.f, .errorRate = 0.f, .latency = 0.1f}};
-    GameHarness::Options o;
-    o.adsSdk = &videos;
-    o.dataSource = ShopData();
-    GameHarness game(o);
-    game.StepSeconds(GameConfig::DelayEnterGame + 0.1);
-    SeedSampleProfile();
-    StaticVariable::currentTutStep = TutorialStep::None;
+    GameHarness game(ShopOptions(&videos));
+    EnterHome(game);
     AdsMgr& ads = *game.root().adsMgr;
     ASSERT_TRUE(game.StepUntil([&] { return ads.CheckAdsLoaded(AdsNetwork::Admob, AdsType::RewardVideo, AdditionAdsType::General); }));
 
