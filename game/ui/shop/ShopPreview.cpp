@@ -1,6 +1,7 @@
 #include "ui/shop/ShopPreview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/TimeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "persistence/PrefsMgr.h"
@@ -67,10 +69,17 @@ bool PreviewShopScreen(UIName name) {
             engine::LogWarning("MORROWFEN_PREVIEW_GEMS=" + gems + " is not a number; the sample gems stay");
         }
     }
-    if (Setting("MORROWFEN_PREVIEW_CLAIMED") == "1")
+    if (Setting("MORROWFEN_PREVIEW_CLAIMED") == "1") {
+        // The date clock follows the run's own clock (a headless run's frames outpace the wall
+        // clock), from the whole second of the claim, held there until the shop has checked its
+        // packs a frame later: the countdown then reads 04:59 a second on, as right after a claim.
+        const double start = std::floor(TimeMgr::LocalNowSeconds());
+        const double from = engine::Time::unscaledTimeAsDouble() + 0.1;
+        TimeMgr::SetLocalClock([start, from] { return start + std::max(0.0, engine::Time::unscaledTimeAsDouble() - from); });
         for (PrefKeyDeclare key : {PrefKeyDeclare::FreeChestWatchReward, PrefKeyDeclare::FreeGemWatchReward,
                                    PrefKeyDeclare::FreeGoldWatchReward})
             TimeMgr::SaveTimeClaimReward(std::string(EnumName(key)));
+    }
     switch (name) {
         case UIName::UIShop: {
             UIShop* shop = ShowShop();
