@@ -259,6 +259,7 @@ bool PreviewScreen(UIName name) {
     }
     if (name == UIName::UIEnterBattle) return Morrowfen::UIEnterBattle::ShowForCampainLevel(PreviewCampainLevel()) != nullptr;
     if (name == UIName::UITabCard) return PreviewTabCard();
+    if (Morrowfen::IsShopPreview(name)) return Morrowfen::PreviewShopScreen(name);
     // A home tab is seen inside the home frame: its tab button selects it, as a player's tap would.
     for (int tab = 0; tab < UIHome::kTabCount; ++tab) {
         UIHome* home = ui::Registry().uiHome;
@@ -268,7 +269,6 @@ bool PreviewScreen(UIName name) {
     }
     if (name == UIName::PopupDetailCharacter) return PreviewDetail();
     if (name == UIName::PopupClaimReward) return PreviewClaimReward();
-    if (Morrowfen::IsShopPreview(name)) return Morrowfen::PreviewShopScreen(name);
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

@@ -62,13 +62,24 @@ inline DataTextSource ShopData() {
     };
 }
 
+// A run of the game over the shop data; `online` false keeps the store from ever getting ready.
+inline GameHarness::Options ShopOptions(IAdsSdk* ads, bool online = true) {
+    GameHarness::Options o;
+    o.adsSdk = ads;
+    o.dataSource = ShopData();
+    o.online = online;
+    return o;
+}
+// Past the loading cover, on the sample profile, with no tutorial running.
+inline void EnterHome(GameHarness& game) {
+    game.StepSeconds(GameConfig::DelayEnterGame + 0.1);
+    SeedSampleProfile();
+    StaticVariable::currentTutStep = TutorialStep::None;
+}
+
 class ShopFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game.StepSeconds(GameConfig::DelayEnterGame + 0.1);
-        SeedSampleProfile();
-        StaticVariable::currentTutStep = TutorialStep::None;
-    }
+    void SetUp() override { EnterHome(game); }
     void TearDown() override { StaticVariable::currentTutStep = TutorialStep::None; }
 
     // The shop as the home screen shows it, past its first frame.
@@ -92,15 +103,9 @@ protected:
         return out;
     }
 
-    static GameHarness::Options Options(IAdsSdk* sdk) {
-        GameHarness::Options o;
-        o.adsSdk = sdk;
-        o.dataSource = ShopData();
-        o.online = false;  // the store (and the adverts) not started: prices keep their template text
-        return o;
-    }
     HouseAds noVideos{HouseAdsSettings{.fillRate = 0.f, .errorRate = 0.f, .latency = 1.5f}};
-    GameHarness game{Options(&noVideos)};
+    // The store not started (offline): prices keep their template text.
+    GameHarness game{ShopOptions(&noVideos, /*online=*/false)};
 };
 
 }  // namespace shop_test

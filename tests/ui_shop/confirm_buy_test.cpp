@@ -5,6 +5,7 @@
 
 #include "assets/SpriteMgr.h"
 #include "core/GameMgr.h"
+#include "data/DataCharacterMgr.h"
 #include "data/GameDataMgr.h"
 #include "core/UIConfig.h"
 #include "engine/platform/SettingsStore.h"
@@ -34,6 +35,11 @@ protected:
         return out;
     }
     bool Shown(UIName name) const { return ui::Popups().CheckPopupActive(name); }
+    static int CommonCards() {
+        int total = 0;
+        for (CharacterID id : DataCharacterMgr::dictRarityCharacter[CharacterRarity::Common]) total += PrefsMgr::GetCardCharacter(id);
+        return total;
+    }
 
     Morrowfen::UIShop* shop = nullptr;
 };
@@ -101,9 +107,16 @@ TEST_F(ConfirmBuy, EnoughGemsBuyTheChestInOneHandlerAndOneCommit) {
     engine::SettingsStore& store = game.store();
     ASSERT_TRUE(store.Commit());
 
+    const int commons = CommonCards(), gold = PrefsMgr::Gold();
+
     ButtonOf(confirm->bt_buy->node())->Press();
-    // Before any frame: the gems are gone, the reveal holds the chest and the confirmation closed.
+    // Before any frame: the gems are gone, the chest's rows are granted (2-4 common cards and
+    // 100-200 gold for sure), the reveal is up and the confirmation closed.
     EXPECT_EQ(PrefsMgr::Gem(), 0);
+    EXPECT_GE(CommonCards(), commons + 2);
+    EXPECT_LE(CommonCards(), commons + 4);
+    EXPECT_GE(PrefsMgr::Gold(), gold + 100);
+    EXPECT_LE(PrefsMgr::Gold(), gold + 200);
     EXPECT_TRUE(Shown(UIName::PopupClaimReward));
     EXPECT_FALSE(Shown(UIName::PopupConfirmBuy));
     EXPECT_TRUE(Messages().empty());

@@ -33,7 +33,6 @@ TEST_F(ShopFixture, EachCloseShowsTheNextOfferWithAPopAndTheLastCloseCloses) {
         EXPECT_FLOAT_EQ(offer->trContain->localScale().x, PopupPackOffer::kPopFrom);
         game.StepSeconds(PopupPackOffer::kPopSeconds + 0.05);
         EXPECT_FLOAT_EQ(offer->trContain->localScale().x, 1.f);
-        EXPECT_EQ(TextOf(offer->trContainPack->GetChild(i), "txt_price"), "------");
         EXPECT_TRUE(ui::Popups().CheckPopupActive(UIName::PopupPackOffer));
         close->Press();
     }

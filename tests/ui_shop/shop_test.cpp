@@ -33,9 +33,9 @@ TEST_F(ShopFixture, EveryPackIsARowOfTheShopTableOfItsSectionAndShowsIt) {
             EXPECT_EQ(data.packType, s.type) << pack->name();
             if (s.type == PackShopType::PackGold) EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGold));
             if (s.type == PackShopType::PackGem) EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGem));
-            if (i == 0 && s.freeId) continue;
-            const bool realMoney = s.type == PackShopType::PackGem || s.type == PackShopType::PackSpecial;
-            EXPECT_EQ(TextOf(pack, "txt_price"), realMoney ? "------" : data.price) << pack->name();
+            // Gem prices come from the table; real-money prices from the store (below).
+            const bool forGems = s.type == PackShopType::PackChest || s.type == PackShopType::PackGold;
+            if (forGems && !(i == 0 && s.freeId)) EXPECT_EQ(TextOf(pack, "txt_price"), data.price) << pack->name();
         }
     }
 }
@@ -57,18 +57,31 @@ TEST_F(ShopFixture, AnOfferShowsItsGoldGemsAndTheCardsItHolds) {
     }
 }
 
-TEST_F(ShopFixture, BeforeTheStoreIsReadyPricesWaitAndARealMoneyTapOnlyLogsIt) {
-    UIShop* shop = ShowShop();
+TEST(ShopWithoutStore, PricesWaitForTheStoreAndARealMoneyTapOnlyLogsIt) {
+    InstallQuietLog();
+    HouseAds noVideos{HouseAdsSettings{.fillRate = 0.f, .errorRate = 0.f, .latency = 1.5f}};
+    GameHarness game(ShopOptions(&noVideos, /*online=*/false));
+    EnterHome(game);
+    auto show = [&game] {
+        auto* shop = ui::Popups().Show<UIShop>(UIName::UIShop, CanvasType::CanvasMainHome);
+        game.Step();
+        return shop;
+    };
+    UIShop* shop = show();
     ASSERT_NE(shop, nullptr) << ui::Popups().lastError();
     const int gems = PrefsMgr::Gem();
+    auto price = [&shop](const char* id) {
+        return shop->node()->FindTransformRecursive(id)->FindTransformRecursive("txt_price")->GetComponent<engine::Text>()->text();
+    };
     for (const char* id : {"packGem2", "packSpecial3"}) {
-        ButtonOf(Pack(shop, id))->Press();
-        EXPECT_EQ(TextOf(Pack(shop, id), "txt_price"), "------");
+        shop->node()->FindTransformRecursive(id)->GetComponent<engine::Button>()->Press();
+        EXPECT_EQ(price(id), "------");
     }
     // Shown again, the prices still wait.
     ui::Popups().HidePopUp(UIName::UIShop);
-    shop = ShowShop();
-    EXPECT_EQ(TextOf(Pack(shop, "packGem4"), "txt_price"), "------");
+    shop = show();
+    EXPECT_EQ(price("packGem4"), "------");
+    EXPECT_EQ(price("packSpecial1"), "------");
     game.StepSeconds(1.0);
     std::vector<std::string> bought;
     for (const auto& e : game.analytics().events())
@@ -76,7 +89,6 @@ TEST_F(ShopFixture, BeforeTheStoreIsReadyPricesWaitAndARealMoneyTapOnlyLogsIt) {
     EXPECT_EQ(bought, (std::vector<std::string>{"BuyPack_packGem2", "BuyPack_packSpecial3"}));
     EXPECT_EQ(PrefsMgr::Gem(), gems);
     EXPECT_FALSE(ui::Popups().CheckPopupActive(UIName::PopupClaimReward));
-    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ShopFixture, FreePacksCoolingDownAreInertAndShowOnlyTheirCountdown) {

@@ -20,7 +20,9 @@ void PopupPackOffer::GetAllComponents() {
     for (size_t i = 0; i < trContainPack->childCount(); ++i) {
         engine::Node* offer = trContainPack->GetChild(i);
         UIShop::SetRewardSpecialPack(offer);
-        Bind().Under(offer).Get<engine::Text>("txt_price")->SetText(ShopTexts::kPriceUnknown);
+        engine::Text* price = Bind().Under(offer).Get<engine::Text>("txt_price");
+        price->SetText(ShopTexts::kPriceUnknown);
+        storePrices_.emplace_back(price, ui::Data().GetDataPack(offer->name()).price);
     }
 }
 
@@ -37,11 +39,7 @@ void PopupPackOffer::OnShown() {
     indexPackShow = 0;
     for (size_t i = 0; i < trContainPack->childCount(); ++i) trContainPack->GetChild(i)->SetActive(i == 0);
     PopIn();
-    for (size_t i = 0; i < trContainPack->childCount(); ++i) {
-        engine::Node* offer = trContainPack->GetChild(i);
-        ui::Store().SetLocalizePrice(Bind().Under(offer).Get<engine::Text>("txt_price"),
-                                     ui::Data().GetDataPack(offer->name()).price);
-    }
+    for (const auto& [price, productId] : storePrices_) ui::Store().SetLocalizePrice(price, productId);
 }
 
 void PopupPackOffer::OnClickPack(const std::string& packname) { UIShop::BuyWithRealMoney(packname); }

@@ -4,12 +4,15 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/framework/BaseUI.h"
 
 namespace engine {
 class Node;
-}
+class Text;
+}  // namespace engine
 
 namespace Morrowfen {
 
@@ -34,6 +37,9 @@ protected:
 
 private:
     void PopIn();
+
+    // Each offer's price and the store product it shows the price of.
+    std::vector<std::pair<engine::Text*, std::string>> storePrices_;
 };
 
 }  // namespace Morrowfen

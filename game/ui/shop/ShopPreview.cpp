@@ -1,5 +1,7 @@
 #include "ui/shop/ShopPreview.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -7,10 +9,15 @@
 #include "core/SceneMgr.h"
 #include "core/TimeMgr.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "persistence/PrefsMgr.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
+#include "ui/home/UIHome.h"
 #include "ui/shop/PopupConfirmBuy.h"
 #include "ui/shop/UIShop.h"
 
@@ -25,10 +32,27 @@ std::string Setting(const char* name) {
     return v ? v : "";
 }
 
+// The shop inside the home screen, selected by its tab as a player's tap would; on its own when
+// there is no home screen up.
 UIShop* ShowShop() {
-    // The shop on its own, without the home screen that hosts it from the layer above.
-    ui::Popups().HidePopUp(UIName::UIHome);
-    return ui::Popups().Show<UIShop>(UIName::UIShop, CanvasType::CanvasMainHome);
+    UIHome* home = ui::Registry().uiHome;
+    if (!home || !home->isShown()) return ui::Popups().Show<UIShop>(UIName::UIShop, CanvasType::CanvasMainHome);
+    for (int tab = 0; tab < UIHome::kTabCount; ++tab)
+        if (UIHome::kTabScreens[tab] == UIName::UIShop) home->OnClickTab(tab, false);
+    engine::Node* shop = ui::Popups().ShownInstance(UIName::UIShop);
+    return shop ? shop->GetComponent<UIShop>() : nullptr;
+}
+
+void ScrollShop(UIShop* shop) {
+    const std::string setting = Setting("MORROWFEN_PREVIEW_SCROLL");
+    if (setting.empty()) return;
+    try {
+        auto* scroll = shop->node()->GetComponentInChildren<engine::ScrollRect>();
+        scroll->StopMovement();
+        scroll->content->SetAnchoredPosition({0.f, std::max(0.f, std::stof(setting))});
+    } catch (const std::exception&) {
+        engine::LogWarning("MORROWFEN_PREVIEW_SCROLL=" + setting + " is not a number; the shop stays at the top");
+    }
 }
 
 }  // namespace
@@ -45,12 +69,23 @@ bool PreviewShopScreen(UIName name) {
             engine::LogWarning("MORROWFEN_PREVIEW_GEMS=" + gems + " is not a number; the sample gems stay");
         }
     }
-    if (Setting("MORROWFEN_PREVIEW_CLAIMED") == "1")
+    if (Setting("MORROWFEN_PREVIEW_CLAIMED") == "1") {
+        // The date clock follows the run's own clock (a headless run's frames outpace the wall
+        // clock), from the whole second of the claim, held there until the shop has checked its
+        // packs a frame later: the countdown then reads 04:59 a second on, as right after a claim.
+        const double start = std::floor(TimeMgr::LocalNowSeconds());
+        const double from = engine::Time::unscaledTimeAsDouble() + 0.1;
+        TimeMgr::SetLocalClock([start, from] { return start + std::max(0.0, engine::Time::unscaledTimeAsDouble() - from); });
         for (PrefKeyDeclare key : {PrefKeyDeclare::FreeChestWatchReward, PrefKeyDeclare::FreeGemWatchReward,
                                    PrefKeyDeclare::FreeGoldWatchReward})
             TimeMgr::SaveTimeClaimReward(std::string(EnumName(key)));
+    }
     switch (name) {
-        case UIName::UIShop: return ShowShop() != nullptr;
+        case UIName::UIShop: {
+            UIShop* shop = ShowShop();
+            if (shop) ScrollShop(shop);
+            return shop != nullptr;
+        }
         case UIName::PopupConfirmBuy: {
             UIShop* shop = ShowShop();
             if (!shop) return false;

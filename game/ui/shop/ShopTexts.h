@@ -1,5 +1,5 @@
 // The few texts the shop screens write: reward amounts, the price shown before the store knows it,
-// and the cool-down label of a free pack.
+// and the messages of a free pack without a video and of a purchase without the gems.
 #pragma once
 #include <string>
 
@@ -13,9 +13,5 @@ inline constexpr const char* kNotEnoughGem = "Not enough gem!";
 // "+{0}" (currency amounts) and "x{0}" (card counts).
 inline std::string Plus(int amount) { return "+" + std::to_string(amount); }
 inline std::string Times(int amount) { return "x" + std::to_string(amount); }
-
-// Remaining seconds as minutes and seconds, two digits each ("04:59"); fractions are dropped and a
-// countdown that overshoots below zero shows "00:00".
-std::string Countdown(float remainingSeconds);
 
 }  // namespace Morrowfen::ShopTexts

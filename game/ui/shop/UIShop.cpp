@@ -1,7 +1,5 @@
 #include "ui/shop/UIShop.h"
 
-#include <stdexcept>
-
 #include "core/EnumTraits.h"
 #include "core/TimeMgr.h"
 #include "data/GameDataMgr.h"
@@ -23,13 +21,12 @@ using namespace TalvexFramework;
 
 namespace {
 
+// In the order the shop checks them when it first shows.
 constexpr PrefKeyDeclare kFreeKeys[] = {PrefKeyDeclare::FreeChestWatchReward, PrefKeyDeclare::FreeGemWatchReward,
                                         PrefKeyDeclare::FreeGoldWatchReward};
 
 // The timers name a free pack by its key's name.
 std::string TimerKey(PrefKeyDeclare key) { return std::string(EnumName(key)); }
-
-engine::Text* TextOf(const UIBinder& pack, std::string_view name) { return pack.Get<engine::Text>(name); }
 
 }  // namespace
 
@@ -51,8 +48,8 @@ void UIShop::GetAllComponents() {
             const UIBinder b = Bind().Under(pack);
             const DataPackShop data = ui::Data().GetDataPack(pack->name());
             dictSpritePack[pack->name()] = b.Get<engine::Image>("imgReward")->sprite();
-            engine::Text* reward = TextOf(b, "txt_reward");
-            engine::Text* price = TextOf(b, "txt_price");
+            engine::Text* reward = b.Get<engine::Text>("txt_reward");
+            engine::Text* price = b.Get<engine::Text>("txt_price");
             switch (data.packType) {
                 case PackShopType::PackChest: reward->SetText(data.packName); break;
                 case PackShopType::PackGold: reward->SetText(ShopTexts::Plus(data.rewardGold)); break;
@@ -60,17 +57,29 @@ void UIShop::GetAllComponents() {
                 default: break;
             }
             if (i == 0) continue;  // the free pack: its footer says how to get it
-            price->SetText(data.packType == PackShopType::PackGem ? ShopTexts::kPriceUnknown : data.price);
+            if (data.packType == PackShopType::PackGem) {
+                price->SetText(ShopTexts::kPriceUnknown);
+                storePrices_.emplace_back(price, data.price);
+            } else {
+                price->SetText(data.price);
+            }
         }
-    }
-    for (engine::Node* pack : {trPackChestFree, trPackGoldFree, trPackGemFree}) {
-        const UIBinder footer = Bind().Under(Bind().Under(pack).Node("footer"));
-        footer.Get<engine::Text>("txt_countdown");
     }
     for (size_t i = 0; i < trContainPackSpecial->childCount(); ++i) {
         engine::Node* offer = trContainPackSpecial->GetChild(i);
         SetRewardSpecialPack(offer);
-        TextOf(Bind().Under(offer), "txt_price")->SetText(ShopTexts::kPriceUnknown);
+        engine::Text* price = Bind().Under(offer).Get<engine::Text>("txt_price");
+        price->SetText(ShopTexts::kPriceUnknown);
+        storePrices_.emplace_back(price, ui::Data().GetDataPack(offer->name()).price);
+    }
+
+    const std::pair<PrefKeyDeclare, engine::Node*> free[] = {{PrefKeyDeclare::FreeChestWatchReward, trPackChestFree},
+                                                             {PrefKeyDeclare::FreeGemWatchReward, trPackGemFree},
+                                                             {PrefKeyDeclare::FreeGoldWatchReward, trPackGoldFree}};
+    for (const auto& [key, pack] : free) {
+        const UIBinder b = Bind().Under(pack);
+        engine::Node* footer = b.Node("footer");
+        freePacks_[key] = FreePack{pack, b.Get<engine::Button>(""), footer, Bind().Under(footer).Get<engine::Text>("txt_countdown"), {}};
     }
 }
 
@@ -78,41 +87,34 @@ void UIShop::SetRewardSpecialPack(engine::Node* trPack) {
     const DataPackShop data = ui::Data().GetDataPack(trPack->name());
     const UIBinder pack(trPack, "offer " + trPack->name());
     const UIBinder rewards = pack.Under(pack.Node("rewards"));
-    TextOf(rewards.Under(rewards.Node("rewardGold")), "txt_reward")->SetText(ShopTexts::Plus(data.rewardGold));
-    TextOf(rewards.Under(rewards.Node("rewardGem")), "txt_reward")->SetText(ShopTexts::Plus(data.rewardGem));
-    // The card rewards are optional parts of an offer's layout.
+    auto write = [&rewards](engine::Node* reward, int amount) {
+        rewards.Under(reward).Get<engine::Text>("txt_reward")->SetText(ShopTexts::Plus(amount));
+    };
+    write(rewards.Node("rewardGold"), data.rewardGold);
+    write(rewards.Node("rewardGem"), data.rewardGem);
+    // The card rewards are parts of an offer's layout only when the offer holds such cards.
     engine::Node* rewardsNode = rewards.Node("");
-    if (engine::Node* fixed = rewardsNode->FindTransformRecursive("fixedCardRewardUI"))
-        TextOf(rewards.Under(fixed), "txt_reward")->SetText(ShopTexts::Plus(data.para1));
-    if (engine::Node* random = rewardsNode->FindTransformRecursive("cardRarityReward"))
-        TextOf(rewards.Under(random), "txt_reward")->SetText(ShopTexts::Plus(data.para2));
+    if (engine::Node* fixed = rewardsNode->FindTransformRecursive("fixedCardRewardUI")) write(fixed, data.para1);
+    if (engine::Node* random = rewardsNode->FindTransformRecursive("cardRarityReward")) write(random, data.para2);
 }
 
 void UIShop::SetUIEvents() {
-    for (PrefKeyDeclare key : kFreeKeys)
-        OnClick(Bind().Under(FreePack(key)).Get<engine::Button>(""), [this, key] { ClaimFreePack(key); });
+    for (auto& [key, free] : freePacks_) OnClick(free.button, [this, key = key] { ClaimFreePack(key); });
     for (engine::Node* section : {trContainPackChest, trContainPackGold})
         for (size_t i = 1; i < section->childCount(); ++i) {
             const std::string id = section->GetChild(i)->name();
             OnClick(Bind().Under(section->GetChild(i)).Get<engine::Button>(""), [this, id] { ShowConfirmBuyPack(id); });
         }
-    for (size_t i = 1; i < trContainPackGem->childCount(); ++i) {
-        const std::string id = trContainPackGem->GetChild(i)->name();
-        OnClick(Bind().Under(trContainPackGem->GetChild(i)).Get<engine::Button>(""), [id] { BuyWithRealMoney(id); });
-    }
-    for (size_t i = 0; i < trContainPackSpecial->childCount(); ++i) {
-        const std::string id = trContainPackSpecial->GetChild(i)->name();
-        OnClick(Bind().Under(trContainPackSpecial->GetChild(i)).Get<engine::Button>(""), [id] { BuyWithRealMoney(id); });
-    }
+    auto realMoney = [this](engine::Node* pack) {
+        const std::string id = pack->name();
+        OnClick(Bind().Under(pack).Get<engine::Button>(""), [id] { BuyWithRealMoney(id); });
+    };
+    for (size_t i = 1; i < trContainPackGem->childCount(); ++i) realMoney(trContainPackGem->GetChild(i));
+    for (size_t i = 0; i < trContainPackSpecial->childCount(); ++i) realMoney(trContainPackSpecial->GetChild(i));
 }
 
 void UIShop::OnShown() {
-    auto localize = [](engine::Node* pack) {
-        const DataPackShop data = ui::Data().GetDataPack(pack->name());
-        ui::Store().SetLocalizePrice(pack->FindTransformRecursive("txt_price")->GetComponent<engine::Text>(), data.price);
-    };
-    for (size_t i = 1; i < trContainPackGem->childCount(); ++i) localize(trContainPackGem->GetChild(i));
-    for (size_t i = 0; i < trContainPackSpecial->childCount(); ++i) localize(trContainPackSpecial->GetChild(i));
+    for (const auto& [price, productId] : storePrices_) ui::Store().SetLocalizePrice(price, productId);
 }
 
 void UIShop::OnFirstFrame() {
@@ -120,44 +122,37 @@ void UIShop::OnFirstFrame() {
 }
 
 void UIShop::OnDestroyed() {
-    for (auto& [key, countdown] : countdowns_) countdown.Stop();
+    for (auto& [key, free] : freePacks_) free.countdown.Stop();
 }
 
-engine::Node* UIShop::FreePack(PrefKeyDeclare prefKey) const {
-    switch (prefKey) {
-        case PrefKeyDeclare::FreeChestWatchReward: return trPackChestFree;
-        case PrefKeyDeclare::FreeGemWatchReward: return trPackGemFree;
-        case PrefKeyDeclare::FreeGoldWatchReward: return trPackGoldFree;
-        default: throw std::logic_error("shop: no free pack for " + TimerKey(prefKey));
-    }
-}
+UIShop::FreePack& UIShop::Free(PrefKeyDeclare prefKey) { return freePacks_.at(prefKey); }
 
 void UIShop::ShowFreeLabels(PrefKeyDeclare prefKey, bool available) {
-    engine::Node* pack = FreePack(prefKey);
-    pack->GetComponent<engine::Button>()->SetInteractable(available);
-    engine::Node* footer = pack->FindTransformRecursive("footer");
-    for (size_t i = 0; i < footer->childCount(); ++i) {
-        engine::Node* label = footer->GetChild(i);
-        label->SetActive((label->name() == "txt_countdown") != available);
+    FreePack& free = Free(prefKey);
+    free.button->SetInteractable(available);
+    for (size_t i = 0; i < free.footer->childCount(); ++i) {
+        engine::Node* label = free.footer->GetChild(i);
+        label->SetActive((label == free.txtCountdown->node()) != available);
     }
 }
 
 void UIShop::CheckFreeRewardAvailable(PrefKeyDeclare prefKey) {
-    countdowns_[prefKey].Stop();
+    FreePack& free = Free(prefKey);
+    free.countdown.Stop();
     const std::string key = TimerKey(prefKey);
     if (TimeMgr::IsRewardAvailable(key)) {
         ShowFreeLabels(prefKey, true);
         return;
     }
     ShowFreeLabels(prefKey, false);
-    engine::Text* label = FreePack(prefKey)->FindTransformRecursive("txt_countdown")->GetComponent<engine::Text>();
     // The countdown runs on the root, on past a hidden shop; it only ever touches the shop's own
     // labels, and not once the shop is gone.
     engine::Weak<UIShop> self(this);
-    countdowns_[prefKey] = TimeMgr::CheckCountDown(
+    engine::Text* label = free.txtCountdown;
+    free.countdown = TimeMgr::CheckCountDown(
         key, 1.f,
         [self, label](float remaining) {
-            if (self) label->SetText(ShopTexts::Countdown(remaining));
+            if (self) label->SetText(TimeMgr::FormatCountDown(remaining));
         },
         [self, prefKey] {
             if (self) self->ShowFreeLabels(prefKey, true);
@@ -165,12 +160,12 @@ void UIShop::CheckFreeRewardAvailable(PrefKeyDeclare prefKey) {
 }
 
 void UIShop::ClaimFreePack(PrefKeyDeclare prefKey) {
-    const std::string id = FreePack(prefKey)->name();
+    const std::string id = Free(prefKey).pack->name();
     const DataPackShop data = ui::Data().GetDataPack(id);
     // A chest is revealed as cards; gold and gems show their pack's picture.
     const engine::SpriteRef picture = data.packType == PackShopType::PackChest ? nullptr : dictSpritePack[id];
     // The reward arrives after the video, maybe after the shop was left: it grants what was watched
-    // for whatever the shop does meanwhile, and refreshes the shop's pack only while it exists.
+    // whatever the shop does meanwhile, and refreshes the shop's pack only while the shop exists.
     auto refresh = IfAlive([this, prefKey] { CheckFreeRewardAvailable(prefKey); });
     ui::ShowRewardedVideo(
         [data, picture, prefKey, refresh] {

@@ -5,6 +5,8 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Enums.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +16,7 @@
 namespace engine {
 class Button;
 class Node;
+class Text;
 }  // namespace engine
 
 namespace Morrowfen {
@@ -52,12 +55,21 @@ protected:
     void OnDestroyed() override;
 
 private:
-    engine::Node* FreePack(PrefKeyDeclare prefKey) const;
+    // A free pack's parts and its running countdown (a new check replaces the old one).
+    struct FreePack {
+        engine::Node* pack = nullptr;
+        engine::Button* button = nullptr;
+        engine::Node* footer = nullptr;
+        engine::Text* txtCountdown = nullptr;
+        engine::RoutineHandle countdown;
+    };
+    FreePack& Free(PrefKeyDeclare prefKey);
     void ShowFreeLabels(PrefKeyDeclare prefKey, bool available);
     void ClaimFreePack(PrefKeyDeclare prefKey);
 
-    // The running countdown of each free pack; a new check replaces the old one.
-    std::map<PrefKeyDeclare, engine::RoutineHandle> countdowns_;
+    std::map<PrefKeyDeclare, FreePack> freePacks_;
+    // Each real-money pack's price and the store product it shows the price of.
+    std::vector<std::pair<engine::Text*, std::string>> storePrices_;
 };
 
 }  // namespace Morrowfen
