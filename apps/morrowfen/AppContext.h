@@ -58,5 +58,6 @@ AppFeature DisplayFeature();
 AppFeature BattleFeature();
 AppFeature UiSceneFeature();
 AppFeature ServicesFeature();
+AppFeature JourneyFeature();
 
 }  // namespace morrowfen_app

@@ -24,8 +24,9 @@ using namespace morrowfen_app;
 std::atomic<bool> g_interrupted{false};
 
 std::vector<AppFeature> Features() {
-    return {CoreFeature(), UiSceneFeature(), ProfileFeature(), AudioFeature(), DisplayFeature(), BattleFeature(),
-            ServicesFeature()};
+    // The journey, like a screen preview, picks its own profile folder before the profile opens.
+    return {CoreFeature(),    UiSceneFeature(), JourneyFeature(), ProfileFeature(),
+            AudioFeature(),   DisplayFeature(), BattleFeature(),  ServicesFeature()};
 }
 
 // Progress to stdout, problems to stderr.

@@ -1,7 +1,7 @@
 // A whole root on a virtual clock past its loading phase, on the home screen, over a small player-level
 // table (rows needing 100, 200 and 300 experience, with tower health 500, 650 and 800). The shop
-// and cards tabs are stand-ins that only exist, the campaign map is an empty scene object, and the
-// tutorial overlay is a probe that records where it was pointed.
+// and cards tabs are stand-ins that only exist, and the tutorial overlay is a probe that records
+// where it was pointed.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -77,8 +77,6 @@ protected:
         PrefsMgr::SetIsRunTutorial(false);
         BeforeStart();
         game->Start();
-        // The scene's map object, there before the home state is entered.
-        root().campainMap = engine::Node::Create("CampainMapStandIn");
         game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
         // A returning player is greeted by the pack offer, which lies over the screens under test.
         game->root().popupMgr->HidePopUp(UIName::PopupPackOffer);

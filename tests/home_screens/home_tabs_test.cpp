@@ -111,20 +111,14 @@ TEST_F(HomeTabsTest, EveryShowingOfTheHomeOpensOnTheMapWithTheTabScreensHidden) 
         EXPECT_EQ(TabStates(), Selected(UIHome::kTabMap));
         EXPECT_TRUE(map()->activeSelf());
         EXPECT_EQ(TabScreensShown(), std::vector<UIName>{});
-        EXPECT_FALSE(home().goMapPlaceholder->activeSelf()) << "the real map replaces the stand-in";
     }
 }
 
-TEST_F(HomeTabsTest, WithoutAMapTheMapTabShowsThePlayStandIn) {
+TEST_F(HomeTabsTest, WithoutAMapObjectTheMapTabStillSwitchesTheScreens) {
     root().campainMap = nullptr;
     Click(4);
-    EXPECT_FALSE(home().goMapPlaceholder->activeInHierarchy());
     Click(2);
-    EXPECT_TRUE(home().goMapPlaceholder->activeInHierarchy());
-    PrefsMgr::SetLevelCampain(4);
-    Click(0);
-    Click(2);
-    EXPECT_EQ(home().txtPlay->text(), "Play level 5");
+    EXPECT_EQ(home().lastIndexTab, UIHome::kTabMap);
     EXPECT_EQ(TabScreensShown(), std::vector<UIName>{});
 }
 

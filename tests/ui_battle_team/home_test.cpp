@@ -1,8 +1,9 @@
-// The home screen: the header follows the profile as it changes, and the play button opens the
-// team screen for the next campaign level as the map's level click does.
+// The home screen: the header follows the profile as it changes, and a level of its campaign map
+// opens the team screen for that level.
 #include "TeamFixture.h"
 #include "ui/framework/UIMgr.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/map/CampainMapController.h"
 
 namespace {
 
@@ -41,29 +42,21 @@ TEST_F(HomeTest, TheHeaderFollowsGoldGemsAndExperienceAsTheyAreStored) {
     EXPECT_EQ(home->txtGold->text(), "5");
 }
 
-TEST_F(HomeTest, PlayOpensTheTeamScreenForTheNextLevelCappedAtTheLast) {
-    // The Play button stands in for the campaign map only where there is no map.
-    if (root().campainMap) root().campainMap->SetActive(false);
-    root().campainMap = nullptr;
+TEST_F(HomeTest, AMapLevelOpensTheTeamScreenForThatLevel) {
+    auto* map = root().campainMap->GetComponentInChildren<CampainMapController>(true);
+    ASSERT_NE(map, nullptr);
     const int last = data().MaxLevelCampain() - 1;
-    struct Case {
-        int beaten, opens;
-    };
-    for (const Case c : {Case{0, 0}, Case{5, 5}, Case{12, 12}, Case{last + 1, last}}) {
-        SCOPED_TRACE("levels beaten " + std::to_string(c.beaten));
-        PrefsMgr::SetLevelCampain(c.beaten);
-        root().sceneMgr->LoadSceneHome();  // the label is written as the home is shown
-        UIHome* home = Home();
-        EXPECT_EQ(home->txtPlay->text(), "Play level " + std::to_string(c.opens + 1));
-
-        home->btPlay->Press();
+    for (int level : {0, 5, 12, last}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        PrefsMgr::SetLevelCampain(level);
+        map->ClickLevel(level);
         game->Step();
         ASSERT_TRUE(popups().CheckPopupActive(UIName::UIEnterBattle));
         UIEnterBattle* team = root().uiMgr->uiEnterBattle;
-        EXPECT_EQ(StaticVariable::currentLevelCampain, c.opens);
+        EXPECT_EQ(StaticVariable::currentLevelCampain, level);
         EXPECT_EQ(StaticVariable::battleMode, BattleType::Campain);
-        EXPECT_EQ(root().gameplayMgr->teamOpponent, data().GetTeamLevelCampain(c.opens));
-        EXPECT_EQ(Shown(team->bt_exchangeopponent->node()), c.opens >= StaticVariable::MaxLevelCampainFixed);
+        EXPECT_EQ(root().gameplayMgr->teamOpponent, data().GetTeamLevelCampain(level));
+        EXPECT_EQ(Shown(team->bt_exchangeopponent->node()), level >= StaticVariable::MaxLevelCampainFixed);
         team->Close();
         game->Step();
     }

@@ -1,6 +1,5 @@
 #include "ui/home/UIHome.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/GameEvents.h"
@@ -13,7 +12,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/PrefsMgr.h"
-#include "ui/battle/UIEnterBattle.h"
 #include "ui/framework/ITutorialFocus.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/TutorialOverlay.h"
@@ -53,15 +51,11 @@ void UIHome::GetAllComponents() {
         tab.Get<engine::Button>("");
         tab.Get<engine::Animator>("");
     }
-    goMapPlaceholder = BindNode("mapPlaceholder");
-    btPlay = Bind<engine::Button>("bt_play");
-    txtPlay = Bind().Under(btPlay->node()).Get<engine::Text>("txt_play");
 }
 
 void UIHome::SetUIEvents() {
     for (int i = 0; i < tabCount(); ++i)
         OnClick(TabButton(i)->GetComponent<engine::Button>(), [this, i] { OnClickTab(i, false); });
-    OnClick(btPlay, [this] { PlayNextLevel(); });
 }
 
 void UIHome::AddDelegateEvent() {
@@ -131,20 +125,6 @@ void UIHome::SwitchContent(int indexTab) {
     if (indexTab < kTabCount && kTabScreens[indexTab] && !popups.CheckPopupActive(*kTabScreens[indexTab]))
         popups.ShowPopup(*kTabScreens[indexTab], CanvasType::CanvasMainHome);
     if (engine::Node* map = ui::CampainMap()) map->SetActive(indexTab == kTabMap);
-    ShowMapPlaceholder(indexTab == kTabMap);
-}
-
-void UIHome::ShowMapPlaceholder(bool mapTab) {
-    const bool shown = mapTab && !ui::CampainMap();
-    goMapPlaceholder->SetActive(shown);
-    if (!shown) return;
-    // The campaign may have moved on in the battle since the last showing.
-    txtPlay->SetText("Play level " + std::to_string(NextCampainLevel() + 1));
-    // The pulse is on the button's holder, so the button's own pressed feedback stays free.
-    engine::Node* play = btPlay->node()->parent();
-    engine::Tweens::Kill(play);
-    play->SetLocalScale(glm::vec3(1.f));
-    engine::Tweens::Scale(play, glm::vec3(1.05f), 0.7f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void UIHome::UpdateUIGold(int value) { SetShown(txtGold, std::to_string(value)); }
@@ -163,10 +143,3 @@ void UIHome::UpdateUIExp(int value) {
 void UIHome::ShowTutClickTab(Morrowfen::ITutorialFocus* tutorial, int indexTab) {
     if (engine::Node* button = TabButton(indexTab); tutorial && button) tutorial->ShowTut(button);
 }
-
-int UIHome::NextCampainLevel() {
-    const int last = ui::Data().MaxLevelCampain() - 1;
-    return std::clamp(PrefsMgr::LevelCampain(), 0, std::max(last, 0));
-}
-
-void UIHome::PlayNextLevel() { Morrowfen::UIEnterBattle::ShowForCampainLevel(NextCampainLevel()); }

@@ -1,10 +1,8 @@
 // The home screen's frame: a header with the player's gold, gems, experience bar, level and arena
 // score, kept up to date through the event hub whether or not the screen is up, and a footer of five
 // tab buttons that switch the content between the shop, the cards, the campaign map, the arena and
-// the settings. It sits in the home popup layer, above the tab screens it switches.
-//
-// Until the campaign map is in the scene, the map tab shows a stand-in with one play button that
-// opens the team screen of the next level to beat.
+// the settings. It sits in the home popup layer, above the tab screens it switches, and leaves the
+// middle of the screen clear for the campaign map of the map tab.
 #pragma once
 #include <array>
 #include <optional>
@@ -14,7 +12,6 @@
 
 namespace engine {
 class Animator;
-class Button;
 class Image;
 class Node;
 class Text;
@@ -44,10 +41,6 @@ public:
     engine::Image* imgLevelProgress = nullptr; // "exp_progress": filled 0..1 within the level
     int lastIndexTab = -1;                     // the selected tab; -1 before the first selection
 
-    engine::Node* goMapPlaceholder = nullptr;  // "mapPlaceholder": the map tab while there is no map
-    engine::Button* btPlay = nullptr;          // "bt_play"
-    engine::Text* txtPlay = nullptr;           // "txt_play": "Play level {0}"
-
     // Selects a tab: the selected button rises and lights up ("Show"), the one before settles
     // ("Hide"), and the content follows the tab. A forced call replays the selection even for the
     // selected tab. The tab buttons are inert while the tutorial teaches the team editor.
@@ -67,10 +60,6 @@ public:
     int tabCount() const;
     engine::Node* TabButton(int indexTab) const;  // null outside the buttons
 
-    // The campaign level the stand-in's play button opens: the first not yet beaten, at most the last.
-    static int NextCampainLevel();
-    void PlayNextLevel();
-
 protected:
     void GetAllComponents() override;
     void SetUIEvents() override;
@@ -83,5 +72,4 @@ private:
     static bool TabsInert();
     engine::Animator* TabAnimator(int indexTab) const;
     void SwitchContent(int indexTab);
-    void ShowMapPlaceholder(bool mapTab);
 };
