@@ -1,11 +1,15 @@
 // The shop tab: every pack element is a row of the shop table and shows it; real-money prices wait
-// for the store; the free packs are inert while they cool down.
+// for the store and then show its prices; the free packs are inert while they cool down.
 #include "ShopFixture.h"
 
 #include "core/EnumTraits.h"
+#include "core/GameMgr.h"
 #include "core/TimeMgr.h"
 #include "data/GameDataMgr.h"
 #include "persistence/PrefsMgr.h"
+#include "services/IAPMgr.h"
+#include "services/StoreContract.h"
+#include "ui/shop/PopupPackOffer.h"
 
 namespace shop_test {
 namespace {
@@ -109,6 +113,41 @@ TEST_F(ShopFixture, FreePacksCoolingDownAreInertAndShowOnlyTheirCountdown) {
         EXPECT_TRUE(Messages().empty());
     }
     EXPECT_FALSE(ui::Popups().CheckPopupActive(UIName::PopupClaimReward));
+}
+
+}  // namespace
+}  // namespace shop_test
+
+namespace shop_test {
+namespace {
+
+TEST(ShopWithStore, OnceTheStoreIsReadyPricesAreTheStoresAndATapStartsAPurchase) {
+    InstallQuietLog();
+    HouseAds noVideos{HouseAdsSettings{.fillRate = 0.f, .errorRate = 0.f, .latency = 1.5f}};
+    GameHarness game(ShopOptions(&noVideos, /*online=*/true));
+    EnterHome(game);
+    IAPMgr& store = *game.root().iAPMgr;
+    ASSERT_TRUE(store.IsInitialized());
+    auto* shop = ui::Popups().Show<UIShop>(UIName::UIShop, CanvasType::CanvasMainHome);
+    ASSERT_NE(shop, nullptr) << ui::Popups().lastError();
+    game.Step();
+    auto priceOf = [](engine::Node* root, const std::string& id) {
+        return root->FindTransformRecursive(id)->FindTransformRecursive("txt_price")->GetComponent<engine::Text>()->text();
+    };
+    auto storePrice = [&store](const std::string& id) {
+        return store.storeController->WithID(ui::Data().GetDataPack(id).price)->localizedPriceString;
+    };
+    for (const char* id : {"packGem1", "packGem4", "packSpecial1", "packSpecial3"}) {
+        EXPECT_NE(storePrice(id), "------");
+        EXPECT_EQ(priceOf(shop->node(), id), storePrice(id)) << id;
+    }
+    auto* offer = ui::Popups().Show<Morrowfen::PopupPackOffer>(UIName::PopupPackOffer, CanvasType::CanvasPopupHome);
+    ASSERT_NE(offer, nullptr) << ui::Popups().lastError();
+    EXPECT_EQ(priceOf(offer->node(), "packSpecial2"), storePrice("packSpecial2"));
+    ui::Popups().HidePopUp(UIName::PopupPackOffer);
+
+    shop->node()->FindTransformRecursive("packGem2")->GetComponent<engine::Button>()->Press();
+    EXPECT_TRUE(store.IsPurchaseOpen());
 }
 
 }  // namespace

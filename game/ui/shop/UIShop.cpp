@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "services/AnalyticsLogMgr.h"
 #include "services/IAPMgr.h"
+#include "ui/battle/PopupAnimations.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/shop/PopupClaimReward.h"
@@ -155,7 +156,9 @@ void UIShop::CheckFreeRewardAvailable(PrefKeyDeclare prefKey) {
             if (self) label->SetText(TimeMgr::FormatCountDown(remaining));
         },
         [self, prefKey] {
-            if (self) self->ShowFreeLabels(prefKey, true);
+            if (!self) return;
+            self->ShowFreeLabels(prefKey, true);
+            PopupAnimations::PopIn(self->Free(prefKey).footer);  // free again: the label pops back
         });
 }
 
