@@ -80,3 +80,13 @@ web:
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS)
 	@rm -rf $(WEB_BUILD)/site && cp -r $(WEB_BUILD)/game/site $(WEB_BUILD)/site
 	@echo "web: $(WEB_BUILD)/site is ready: serve it (python3 -m http.server -d $(WEB_BUILD)/site) and open it"
+
+# The browser build in headless Chromium (scripts/web-test): the home screen, a level-1 battle won
+# by the bot, the progress kept across a reload; screenshots in $(WEB_BUILD)/shots; the download
+# size, start-up times and a level-10 battle's frame time against the native build
+# (WEB_TEST_FRAMES=0 skips that).
+WEB_TEST_FRAMES ?= 1200
+web-test: web
+	@cmake --build $(BUILD) -j $(JOBS) --target morrowfen
+	@python3 scripts/web-test $(WEB_BUILD)/site --native $(BUILD)/apps/morrowfen/morrowfen \
+		--shots $(WEB_BUILD)/shots --frames $(WEB_TEST_FRAMES)
