@@ -49,7 +49,7 @@ UrlParts ParseUrl(std::string_view url) {
     // Characters no host name or address holds.
     if (host.find_first_of(" \t\r\n<>\"{}|\\^`%") != std::string_view::npos) return parts;
     parts.scheme = Lower(url.substr(0, colon));
-    parts.host = Lower(host);
+    parts.host = std::string(host);  // as the desktop client reads it: "LOCALHOST" is no loopback name
     parts.ok = true;
     return parts;
 }

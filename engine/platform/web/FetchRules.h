@@ -15,7 +15,7 @@
 namespace engine::web {
 
 struct UrlParts {
-    std::string scheme, host;  // both lower case; an IPv6 host keeps its brackets
+    std::string scheme, host;  // the scheme in lower case; an IPv6 host keeps its brackets
     bool ok = false;
 };
 
