@@ -23,6 +23,10 @@
   for (const flag of ["autoplay", "frame-report"]) {
     if (params.has(flag) && params.get(flag) !== "0") args.push("--" + flag);
   }
+  // Where the remote configuration comes from is the game's to say, not a link's: the parameter
+  // counts only on a page served from this very machine (the browser test's own server).
+  const local = ["127.0.0.1", "localhost", "[::1]"].includes(window.location.hostname);
+  if (local && params.has("config-host")) args.push("--config-host", params.get("config-host"));
   Module.arguments = args;
 
   // --- the loading bar: the data download, then the game's own loading ---------------------------
@@ -59,6 +63,7 @@
     if (state === "failed") fail("Morrowfen stopped with an error. Reload the page to play again.");
   };
 
+  Module.morrowfenPaused = (paused) => { status.paused = paused; };
   Module.morrowfenFrameWork = (medianMs, p95Ms, frames) => {
     status.frameWork = { medianMs, p95Ms, frames };
   };
@@ -95,7 +100,9 @@
 
   // --- the page hidden, shown or closed -----------------------------------------------------------
   const visibility = (state) => { if (status.state !== "loading") Module._morrowfen_page_visibility(state); };
-  document.addEventListener("visibilitychange", () => visibility(document.hidden ? 1 : 0));
+  // On the window, so the event has reached SDL's own listener on the document first and the frame
+  // run here sees its window event.
+  window.addEventListener("visibilitychange", () => visibility(document.hidden ? 1 : 0));
   window.addEventListener("pagehide", () => visibility(2));
 
   // --- transfers of the game's HTTP client (engine/platform/web/browser/HttpClientBrowser.cpp) ----

@@ -28,6 +28,7 @@ EM_JS(void, morrowfen_page_state, (const char* state, int frame, int level, int 
 EM_JS(void, morrowfen_frame_work, (double medianMs, double p95Ms, int frames), {
     Module.morrowfenFrameWork(medianMs, p95Ms, frames);
 });
+EM_JS(void, morrowfen_page_paused, (int paused), { Module.morrowfenPaused(paused !== 0); });
 EM_JS(void, morrowfen_sync_storage, (), { Module.morrowfenSyncStorage(); });
 EM_JS(int, morrowfen_page_width, (), { return Math.max(1, Math.floor(window.innerWidth)); });
 EM_JS(int, morrowfen_page_height, (), { return Math.max(1, Math.floor(window.innerHeight)); });
@@ -55,7 +56,7 @@ struct BrowserRun {
     std::string toTell;  // a storage problem waiting for the screens to exist
     engine::FrameReport work;  // the time each frame's work takes (the refreshes between excluded)
     int pageW = 0, pageH = 0;
-    bool hidden = false, loaded = false, ended = false;
+    bool hidden = false, loaded = false, ended = false, paused = false;
 };
 
 BrowserRun* g_run = nullptr;
@@ -149,6 +150,10 @@ void RunFrame(BrowserRun& r) {
         State(r, "home");
     }
     TellPending(r);
+    if (r.world->applicationPaused() != r.paused) {
+        r.paused = r.world->applicationPaused();
+        morrowfen_page_paused(r.paused ? 1 : 0);
+    }
     r.storage->AfterFrame(Seconds(), Commits());
     if (Done(r)) End(r);
 }
