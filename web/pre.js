@@ -6,7 +6,7 @@
   "use strict";
   const status = (window.morrowfenStatus = {
     state: "loading", frame: 0, level: -1, exitCode: 0, log: [], errors: [],
-    loadStart: performance.now(), times: {}, storageError: "", saves: 0,
+    times: {}, storageError: "", saves: 0,
   });
   const keepLog = (list, line) => { list.push(line); if (list.length > 400) list.shift(); };
   Module.print = (text) => { keepLog(status.log, text); console.log(text); };
@@ -54,7 +54,8 @@
   // The game says how the run goes; the loading cover of the game itself takes over at once.
   Module.morrowfenState = (state, frame, level, exitCode) => {
     status.state = state; status.frame = frame; status.level = level; status.exitCode = exitCode;
-    if (!(state in status.times)) status.times[state] = performance.now() - status.loadStart;
+    // Milliseconds since the page's navigation began.
+    if (!(state in status.times)) status.times[state] = performance.now();
     if (state === "first-frame") {
       show(1, "");
       const loading = document.getElementById("loading");
