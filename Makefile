@@ -64,3 +64,29 @@ crash-test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The browser build: the game compiled with Debian's emscripten into $(WEB_BUILD)/site (index.html,
+# the script, the wasm, the packed data), on wasm libraries built from Debian's source packages
+# (scripts/web-deps, cached in $(WEB_BUILD)/deps). Serve $(WEB_BUILD)/site and open it.
+WEB_BUILD ?= build-web
+.PHONY: web web-test
+web:
+	@bash scripts/bootstrap web
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target assets_audio
+	@bash scripts/web-deps $(WEB_BUILD)/deps $(JOBS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DMORROWFEN_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix -DMORROWFEN_WEB_AUDIO=$(abspath $(BUILD))/assets/audio >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS)
+	@rm -rf $(WEB_BUILD)/site && cp -r $(WEB_BUILD)/game/site $(WEB_BUILD)/site
+	@echo "web: $(WEB_BUILD)/site is ready: serve it (python3 -m http.server -d $(WEB_BUILD)/site) and open it"
+
+# The browser build in headless Chromium (scripts/web-test): the home screen, a level-1 battle won
+# by the bot, the progress kept across a reload; screenshots in $(WEB_BUILD)/shots; the download
+# size, start-up times and a level-10 battle's frame time against the native build
+# (WEB_TEST_FRAMES=0 skips that).
+WEB_TEST_FRAMES ?= 1200
+web-test: web
+	@cmake --build $(BUILD) -j $(JOBS) --target morrowfen
+	@python3 scripts/web-test $(WEB_BUILD)/site --native $(BUILD)/apps/morrowfen/morrowfen \
+		--shots $(WEB_BUILD)/shots --frames $(WEB_TEST_FRAMES)

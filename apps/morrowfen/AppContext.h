@@ -11,6 +11,7 @@ namespace CLI {
 class App;
 }
 namespace engine {
+class GameHost;
 class VirtualClock;
 class World;
 }  // namespace engine
@@ -32,6 +33,7 @@ struct AppContext {
     engine::World* world = nullptr;
     engine::VirtualClock* virtualClock = nullptr;  // headless runs only
     TalvexFramework::GameMgr* root = nullptr;
+    engine::GameHost* host = nullptr;  // the window, when there is one
     long frame = 0;
     bool quit = false;  // a feature asks the loop to end after this frame
     bool pacedElsewhere = false;  // a feature (the window) sleeps to the frame rate itself

@@ -36,14 +36,16 @@ AppFeature DisplayFeature() {
         if (ctx.options.headless && !wantsPixels) return;
         s->host = std::make_unique<engine::GameHost>(s->options);
         s->host->Attach(*ctx.world);
+        ctx.host = s->host.get();
         ctx.pacedElsewhere = !ctx.options.headless;
         if (ctx.options.scene == "gallery") ctx.buildScene = [](AppContext& c) { engine::BuildGallery(*c.world); };
     };
     f.afterFrame = [s](AppContext& ctx) {
         if (s->host && s->host->quitRequested()) ctx.quit = true;
     };
-    f.atExit = [s](AppContext&) {
+    f.atExit = [s](AppContext& ctx) {
         if (s->host) s->host->Finish();
+        ctx.host = nullptr;
         s->host.reset();
     };
     return f;

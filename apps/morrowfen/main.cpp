@@ -16,6 +16,9 @@
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserLoop.h"
+#endif
 
 namespace {
 
@@ -114,8 +117,13 @@ int main(int argc, char** argv) {
         Each(features, &AppFeature::beforeWorld, ctx);
         if (ctx.options.headless)
             RunHeadless(ctx, features);
+#ifdef __EMSCRIPTEN__
+        else
+            return RunInBrowser(std::move(ctx), std::move(features));  // the page runs the frames now
+#else
         else
             RunRealtime(ctx, features);
+#endif
         engine::LogInfo("ran " + std::to_string(ctx.frame) + " frames, " +
                         std::to_string(engine::Time::timeAsDouble()) + " s of game time");
         // Teardown in the reverse order of set-up: the display and sound go before the profile closes.

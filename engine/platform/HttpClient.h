@@ -96,6 +96,7 @@ public:
     bool Wait(double seconds) const;
 
 private:
+    friend struct BrowserFetch;  // the browser build's transfer fills the result
     explicit HttpRequest(HttpRequestOptions options) : options_(std::move(options)) {}
     HttpRequestOptions options_;
     HttpResult result_;

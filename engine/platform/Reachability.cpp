@@ -1,7 +1,11 @@
 #include "engine/platform/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 namespace engine {
 
@@ -16,6 +20,13 @@ IReachability& IReachability::Default() {
 
 void IReachability::SetDefault(IReachability* source) { g_source = source; }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser knows whether it is online; it has no interfaces to list.
+NetworkReachability DesktopReachability::Reachability() const {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalArea
+                                                          : NetworkReachability::NotReachable;
+}
+#else
 NetworkReachability DesktopReachability::Reachability() const {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
@@ -28,5 +39,6 @@ NetworkReachability DesktopReachability::Reachability() const {
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
 }
+#endif
 
 }  // namespace engine

@@ -174,8 +174,14 @@ bool RestoreCopy(const std::filesystem::path& backup, const std::filesystem::pat
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
     std::filesystem::copy_file(backup, tmp, ec);
+#ifdef __EMSCRIPTEN__
+    // A page is the only process on its files: a look before the rename is as good as an atomic check.
+    if (!ec && std::filesystem::exists(file)) ec = std::make_error_code(std::errc::file_exists);
+    if (!ec) std::filesystem::rename(tmp, file, ec);
+#else
     if (!ec && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0)
         ec = std::error_code(errno, std::generic_category());
+#endif
     if (ec) {
         why = ec.message();
         std::filesystem::remove(tmp, ec);
@@ -243,6 +249,7 @@ struct SettingsStore::Impl {
     FileLock lock;
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, Value, std::less<>> pending;
+    std::uint64_t commits = 0;  // commits that wrote to the file
     sqlite3_stmt* upsert = nullptr;
     bool autoCommit = false;
     OpenOutcome outcome = OpenOutcome::InMemory;
@@ -443,6 +450,7 @@ struct SettingsStore::Impl {
             return false;
         }
         pending.clear();
+        ++commits;
         if (!saveProblem.empty()) {
             LogInfo("settings: the profile is saved again");
             saveProblem.clear();
@@ -616,6 +624,7 @@ bool SettingsStore::Commit() { return impl_->Commit(); }
 const std::string& SettingsStore::SaveProblem() const { return impl_->saveProblem; }
 bool SettingsStore::HasPendingWrites() const { return !impl_->pending.empty(); }
 std::size_t SettingsStore::PendingWriteCount() const { return impl_->pending.size(); }
+std::uint64_t SettingsStore::CommitCount() const { return impl_->commits; }
 void SettingsStore::SetAutoCommit(bool on) {
     impl_->autoCommit = on;
     if (on) impl_->Commit();

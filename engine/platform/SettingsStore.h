@@ -4,6 +4,7 @@
 // writes of the current frame and never leaves a half-written profile.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     const std::string& SaveProblem() const;
     bool HasPendingWrites() const;
     std::size_t PendingWriteCount() const;
+    // Commits that wrote to the file since it was opened (the browser build copies the file to
+    // persistent storage after them).
+    std::uint64_t CommitCount() const;
 
     // With auto-commit on, every write is its own transaction (tools that write once and exit).
     void SetAutoCommit(bool on);

@@ -268,6 +268,12 @@ void GameHost::RefreshRateChanged() {
 }
 
 void GameHost::Wait(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // A page cannot sleep: the browser calls a frame at every display refresh, and the page's loop
+    // lets refreshes pass until this time.
+    nextFrameDue_ = WallSeconds() + seconds;
+    return;
+#endif
     using namespace std::chrono;
     if (pacer_.windowState() == FramePacer::WindowState::Focused) {
         std::this_thread::sleep_for(duration<double>(seconds));

@@ -78,6 +78,8 @@ public:
     const FrameReport& frameReport() const { return report_; }
     // The pacing of windowed frames (focus, minimised, rates).
     const FramePacer& pacer() const { return pacer_; }
+    // The browser build: the steady-clock second before which the next frame is not due.
+    double nextFrameDue() const { return nextFrameDue_; }
 
 private:
     friend struct GameHostLink;
@@ -111,6 +113,7 @@ private:
     double frameStart_ = 0.0;
     bool focused_ = true, minimised_ = false;
     bool followWindow_ = true;
+    double nextFrameDue_ = 0.0;
 };
 
 }  // namespace engine

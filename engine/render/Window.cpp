@@ -37,6 +37,9 @@ bool Window::isFullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WI
 void Window::SetFullScreen(bool on) {
     Screen::SetFullScreenState(on);
     if (hidden_) return;  // headless: the "monitor" is the screenshot size
+#ifdef __EMSCRIPTEN__
+    return;  // the page already fills the browser's window; the browser's full screen is the player's
+#endif
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 

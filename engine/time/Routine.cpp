@@ -300,7 +300,8 @@ void Scheduler::Tick() {
             if (!e.leaf.promise().look()) [[likely]] {  // waits for the next frame: resumed unseen
                 const uint32_t events = t_stepEvents;
                 running_ = e.state;
-                e.leaf.resume();
+                Routine::Handle leaf = e.leaf;  // (a copy: some libraries' resume is not const)
+                leaf.resume();
                 if (t_stepEvents != events) {
                     running_ = nullptr;
                     AfterStep(static_cast<size_t>(p - list));
@@ -337,7 +338,7 @@ void Scheduler::FreeEnded() {
     // Frames are destroyed only now, with the list consistent: their locals' destructors may start or
     // stop routines.
     for (RoutineState* s : ended) {
-        const Routine::Handle root = std::exchange(ColdOf(*s).root, {});
+        Routine::Handle root = std::exchange(ColdOf(*s).root, {});
         s->leaf = {};
         ++s->gen;
         if (root) root.destroy();

@@ -145,10 +145,14 @@ struct alignas(64) Slot {
     void SetAlive(std::shared_ptr<bool> token) { alive = std::move(token); }
 };
 
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(sizeof(Slot) == 192);
+#endif
+// With 4-byte pointers (WebAssembly) the node ends the first cache line 4 bytes early.
 static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
               offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3 && offsetof(Slot, unscaled) == 4 &&
-              offsetof(Slot, moveCurve) + 16 <= 64 && offsetof(Slot, node) + sizeof(Node*) == 64);
+              offsetof(Slot, moveCurve) + 16 <= 64 && offsetof(Slot, node) + sizeof(Node*) <= 64 &&
+              offsetof(Slot, node) + 8 == 64);
 
 // The three floats at `offset` in the slot and the one after them, as one vector.
 inline glm::vec4 Lanes(const Slot& s, size_t offset) {

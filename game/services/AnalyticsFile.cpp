@@ -51,7 +51,14 @@ AnalyticsFile::AnalyticsFile(std::filesystem::path file, std::string collectorUr
             collectorUrl_.clear();
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: events are written as they come (the file is in memory there) and
+    // the collector, which would need a waiting transfer, is not used.
+    if (!collectorUrl_.empty()) engine::LogWarning("analytics: no collector in the browser (" + collectorUrl_ + ")");
+    collectorUrl_.clear();
+#else
     writer_ = std::thread([this] { Run(); });
+#endif
 }
 
 // Closing writes what is still queued (a post to the collector is cut short, not the file).
@@ -62,7 +69,7 @@ AnalyticsFile::~AnalyticsFile() {
     }
     cancel_ = true;
     wake_.notify_all();
-    writer_.join();
+    if (writer_.joinable()) writer_.join();
 }
 
 std::string AnalyticsFile::Line(const std::string& name, const AnalyticsParameters& parameters, std::string_view time) {
@@ -79,6 +86,12 @@ void AnalyticsFile::Log(std::string name, AnalyticsParameters parameters) {
         }
         queue_.push_back({std::move(name), std::move(parameters), UtcNow()});
     }
+#ifdef __EMSCRIPTEN__
+    Event e = std::move(queue_.front());
+    queue_.pop_front();
+    Write(e);
+    return;
+#endif
     wake_.notify_one();
 }
 

@@ -296,8 +296,9 @@ void PopupDetailCharacter::ReloadDataUI(int level) {
             continue;
         }
         const auto [type, unlock] = skills[i];
-        skillIcons[i].Show(type, unlock, level, [this, type] { OnPointerDownSkill(type); },
-                           [this, type] { OnPointerUpSkill(type); });
+        // (an init-capture: Clang before 16, the browser build's compiler, cannot capture a binding)
+        skillIcons[i].Show(type, unlock, level, [this, type = type] { OnPointerDownSkill(type); },
+                           [this, type = type] { OnPointerUpSkill(type); });
     }
 
     txtHealth->SetText(Number(dataCharacter.Health * float(baseDataCharacter.baseHealth)));
