@@ -59,8 +59,11 @@ fuzz:
 
 # The kill -9 crash test with many runs (the ctest in `make test` runs a few): CRASH_RUNS=1000.
 CRASH_RUNS ?= 1000
+# The store's kill -9 test (purchases, chests) with as many runs; `make test` runs 100.
+STORE_CRASH_RUNS ?= $(CRASH_RUNS)
 crash-test: build
 	@MORROWFEN_CRASH_RUNS=$(CRASH_RUNS) $(BUILD)/tests/test_crash --gtest_brief=1
+	@MORROWFEN_STORE_CRASH_RUNS=$(STORE_CRASH_RUNS) $(BUILD)/tests/test_store_crash --gtest_brief=1
 
 clean:
 	rm -rf $(BUILD)

@@ -51,7 +51,7 @@ IAPMgr::IAPMgr(GameMgr* gameMgr) : gameMgr(gameMgr) {
 
 IAPMgr::IAPMgr(GameMgr* gameMgr, IStoreService& service) : gameMgr(gameMgr), service_(&service) {}
 
-IAPMgr::~IAPMgr() = default;
+IAPMgr::~IAPMgr() { revealRoutine_.Stop(); }
 
 bool IAPMgr::IsStoreLocal() const { return service_->IsLocal(); }
 

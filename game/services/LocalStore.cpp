@@ -124,7 +124,14 @@ void LocalStore::Buy(const std::string& productId) {
 void LocalStore::Deliver(const PurchaseReceipt& receipt) {
     if (!listener_) return;
     const PurchaseProcessingResult result = listener_->ProcessPurchase({receipt.id, receipt.product, receipt.ToJson()});
-    if (result == PurchaseProcessingResult::Complete) ConfirmPendingPurchase(receipt.id);
+    if (result == PurchaseProcessingResult::Complete) {
+        ConfirmPendingPurchase(receipt.id);
+    } else if (!products_.contains(receipt.product) && receipts_.SetAsideForRefund(receipt.id)) {
+        // Not a product this store sells: nothing can ever grant it, so it is owed back rather
+        // than delivered again at every start.
+        engine::LogWarning("local store: purchase " + receipt.id + " of '" + receipt.product +
+                           "' is no product of the store; kept for a refund");
+    }
 }
 
 void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {

@@ -4,7 +4,8 @@
 // Buy completes it, Cancel ends it as UserCancelled, and with `failPurchases` Buy fails as
 // PaymentDeclined. Each completed purchase gets a transaction id and a receipt kept
 // (PurchaseReceipts) until the game acknowledges it; receipts still kept at start are delivered
-// again right after initialisation.
+// again right after initialisation. A receipt of a product the store does not sell, which the game
+// leaves pending, is kept aside for a refund instead.
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -102,6 +102,15 @@ bool PurchaseReceipts::Remove(const std::string& id) {
     return removed && !ec;
 }
 
+bool PurchaseReceipts::SetAsideForRefund(const std::string& id) {
+    if (!IsValidTransactionId(id)) return false;
+    if (folder_.empty()) return memory_.erase(id) > 0;
+    std::error_code ec;
+    std::filesystem::rename(FileOf(id), FileOf(id).string() + ".refundable", ec);
+    if (ec) Warn("cannot set the receipt of " + id + " aside: " + ec.message());
+    return !ec;
+}
+
 bool PurchaseReceipts::Contains(const std::string& id) const {
     if (!IsValidTransactionId(id)) return false;
     if (folder_.empty()) return memory_.contains(id);
@@ -117,7 +126,7 @@ std::vector<PurchaseReceipt> PurchaseReceipts::All() const {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
             const std::filesystem::path file = entry.path();
-            if (file.extension() != kSuffix || !entry.is_regular_file(ec)) continue;  // .tmp and .rejected stay aside
+            if (file.extension() != kSuffix || !entry.is_regular_file(ec)) continue;  // .tmp, .rejected, .refundable
             std::string error;
             std::optional<PurchaseReceipt> r;
             if (entry.file_size(ec) > PurchaseReceipt::kMaxBytes) {

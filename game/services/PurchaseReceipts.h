@@ -39,6 +39,9 @@ public:
     // Forgets an acknowledged purchase; false when it could not be removed (it stays pending).
     bool Remove(const std::string& id);
     bool Contains(const std::string& id) const;
+    // Takes a receipt out of delivery without forgetting it: on disk it is kept as
+    // "<id>.json.refundable" (a purchase the store owes back), in memory it is dropped.
+    bool SetAsideForRefund(const std::string& id);
     // Every receipt kept, oldest first. A file that is no valid receipt is logged and set aside
     // under "<name>.rejected", never delivered.
     std::vector<PurchaseReceipt> All() const;

@@ -201,6 +201,7 @@ bool PreviewClaimReward() {
         pack.rewardGold = 500;
         popup->SetRewardUI(pack, ui::Sprites().GetSprite(SpriteName::PackGold2));
     } else if (kind == "chest") {
+        StaticVariable::currentTutStep = TutorialStep::None;  // a returning player's roll, not the tutorial's
         popup->SetRewardUI(ui::Data().GetDataPack("packChest2"), nullptr);
     } else if (kind == "cards7") {
         popup->ShowFixedReward({R{RewardKey::Of(CharacterID::SunGod), 10}, R{RewardKey::Of(CharacterID::FireDragon), 15},

@@ -241,6 +241,16 @@ TEST_F(LocalStoreTest, PurchasesLeftUnacknowledgedAreDeliveredAgainAtStartAndGra
     EXPECT_EQ(PrefsMgr::Gem(), 100) << "a restart grants nothing again";
 }
 
+TEST_F(LocalStoreTest, AReceiptOfAProductTheStoreDoesNotSellIsKeptForARefund) {
+    PurchaseReceipts(dir.path / LocalStore::kReceiptsFolder).Add({"tx-coins", "com.other.coins", "2026-03-14T10:00:00.000Z"});
+    Start();
+    EXPECT_TRUE(log.Contains("store: purchase tx-coins is of 'com.other.coins', which is no pack; left pending"));
+    EXPECT_TRUE(log.Contains("local store: purchase tx-coins of 'com.other.coins' is no product of the store; kept for a refund"));
+    EXPECT_TRUE(store->receipts().All().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.path / LocalStore::kReceiptsFolder / "tx-coins.json.refundable"));
+    EXPECT_FALSE(engine::SettingsStore::Default().HasKey(IAPMgr::TransactionKey("tx-coins")));
+}
+
 TEST_F(LocalStoreTest, AReceiptThatDoesNotMatchItsPurchaseIsNotGranted) {
     Start();
     const int gems = PrefsMgr::Gem();

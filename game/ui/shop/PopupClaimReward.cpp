@@ -1,7 +1,5 @@
 #include "ui/shop/PopupClaimReward.h"
 
-#include <cmath>
-
 #include "assets/AssetLoaders.h"
 #include "assets/SpriteMgr.h"
 #include "data/GameDataMgr.h"
