@@ -2,7 +2,9 @@
 // showing the stored choice without storing anything, a choice surviving a trip to another tab, and
 // the avatar shown only while the tab is up.
 #include "HomeFixture.h"
+#include "engine/render/RenderModelTo2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "ui/home/UITabSetting.h"
@@ -107,12 +109,21 @@ TEST_F(SettingsTabTest, TheAvatarIsUpOnlyWhileTheSettingsTabIs) {
     ASSERT_NE(Avatar(), nullptr);
     Click(4);
     EXPECT_TRUE(Avatar()->activeSelf());
+    // The commander stands under the anchor and is drawn into the frame; the portrait stays away.
+    auto* view = Avatar()->GetComponent<engine::RenderModelTo2D>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(Avatar()->Find("PlayerAvatar"), nullptr);
+    EXPECT_EQ(Settings().rawImageAvatar->texture(), view->texture());
+    EXPECT_FALSE(Settings().imgPortrait->node()->activeSelf());
     for (int tab : {0, 1, 2, 3}) {
         Click(tab);
         EXPECT_FALSE(Avatar()->activeSelf()) << "tab " << tab;
         Click(4);
         EXPECT_TRUE(Avatar()->activeSelf());
     }
+    size_t figures = 0;
+    for (size_t i = 0; i < Avatar()->childCount(); ++i) figures += Avatar()->GetChild(i)->name() == "PlayerAvatar";
+    EXPECT_EQ(figures, 1u) << "the figure is placed once, not at every showing";
     root().sceneMgr->LoadGameplay();
     game->Step();
     EXPECT_FALSE(Avatar()->activeSelf()) << "leaving home leaves the map tab selected next time";

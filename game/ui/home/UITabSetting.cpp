@@ -2,13 +2,18 @@
 
 #include <string>
 
+#include "assets/AssetLoaders.h"
 #include "audio/AudioMgr.h"
 #include "core/GameEvents.h"
 #include "core/HomeMgr.h"
 #include "data/GameDataMgr.h"
+#include "engine/render/Color.h"
+#include "engine/render/RenderModelTo2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "persistence/PrefsMgr.h"
@@ -22,7 +27,15 @@ namespace {
 // How far the knob of a switch sits from the track's middle (layout units; on is to the right).
 constexpr float kKnobOffset = 34.f;
 
+// The avatar's picture: square, like its frame, framing the commander from the feet (at the anchor)
+// to above the helmet.
+constexpr int kAvatarTexture = 512;
+constexpr float kAvatarHalfHeight = 1.08f;
+const glm::vec3 kAvatarCameraOffset{0.f, 0.9f, -10.f};
+
 }  // namespace
+
+void UITabSetting::LoadPrefab() { avatarPrefab_ = AssetLoaders::LoadPrefab(kAvatarTemplate); }
 
 void UITabSetting::GetAllComponents() {
     txtExp = Bind<engine::Text>("txt_exp");
@@ -34,6 +47,8 @@ void UITabSetting::GetAllComponents() {
     for (engine::Toggle* t : {toggleMusic, toggleSound}) Bind().Under(t->node()).Node("knob");
     trPlayerCard_ = BindNode("playerCard");
     trSoundCard_ = BindNode("soundCard");
+    rawImageAvatar = Bind<engine::RawImage>("rawImageAvatar");
+    imgPortrait = Bind<engine::Image>("portrait");
 }
 
 void UITabSetting::SetUIEvents() {
@@ -61,15 +76,37 @@ void UITabSetting::OnShown() {
     toggleSound->SetIsOnWithoutNotify(PrefsMgr::SoundOn());
     PlaceKnob(toggleMusic, false);
     PlaceKnob(toggleSound, false);
-    ShowAvatar(true);
+    ShowAvatar();
     Morrowfen::PopupAnimations::PopIn(trPlayerCard_);
     Morrowfen::PopupAnimations::PopIn(trSoundCard_, 0.06f);
 }
 
-void UITabSetting::OnHidden() { ShowAvatar(false); }
+void UITabSetting::OnHidden() { HideAvatar(); }
 
-void UITabSetting::ShowAvatar(bool shown) {
-    if (HomeMgr* home = ui::Home(); home && home->trContainPlayerCharacter) home->trContainPlayerCharacter->SetActive(shown);
+void UITabSetting::ShowAvatar() {
+    HomeMgr* home = ui::Home();
+    engine::Node* anchor = home ? home->trContainPlayerCharacter : nullptr;
+    engine::RenderModelTo2D* view = nullptr;
+    if (anchor) {
+        anchor->SetActive(true);
+        if (!anchor->Find(avatarPrefab_->name())) engine::World::Instantiate(*avatarPrefab_, anchor);
+        view = anchor->GetComponent<engine::RenderModelTo2D>();
+        if (!view) {
+            view = anchor->AddComponent<engine::RenderModelTo2D>();
+            view->SetTextureSize(kAvatarTexture, kAvatarTexture);
+            view->orthographicSize = kAvatarHalfHeight;
+            view->cameraOffset = kAvatarCameraOffset;
+            view->ApplyView();
+        }
+        if (!view->Ready()) view = nullptr;
+    }
+    rawImageAvatar->SetTexture(view ? view->texture() : nullptr);
+    rawImageAvatar->SetColor(view ? engine::Colors::White : engine::Colors::Clear);
+    imgPortrait->node()->SetActive(view == nullptr);
+}
+
+void UITabSetting::HideAvatar() {
+    if (HomeMgr* home = ui::Home(); home && home->trContainPlayerCharacter) home->trContainPlayerCharacter->SetActive(false);
 }
 
 void UITabSetting::PlaceKnob(engine::Toggle* toggle, bool animate) {
