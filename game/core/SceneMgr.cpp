@@ -57,7 +57,9 @@ void SceneMgr::LoadSceneHome() {
     gameMgr->popupMgr->DeactiveCanvasGameplay();
     gameMgr->homeMgr->node()->SetActive(true);
     gameMgr->gameplayMgr->node()->SetActive(false);
-    gameMgr->popupMgr->ShowPopup(UIName::UIHome, CanvasType::CanvasPopupHome);
+    // Shown once: a second showing would put another home frame over the first.
+    if (!gameMgr->popupMgr->CheckPopupActive(UIName::UIHome))
+        gameMgr->popupMgr->ShowPopup(UIName::UIHome, CanvasType::CanvasPopupHome);
     for (UIName hidden : {UIName::UIGameplay, UIName::PopupVictory, UIName::PopupFailed, UIName::PopupPause})
         gameMgr->popupMgr->HidePopUp(hidden);
 }

@@ -123,11 +123,11 @@ protected:
             if (popups().CheckPopupActive(n)) out.push_back(n);
         return out;
     }
-    // Instances of a screen that are showing in the tab layer.
+    // Instances of a screen that are showing in a layer (the tab layer unless told).
     template <class T>
-    int Instances() {
+    int Instances(engine::Node* layer = nullptr) {
         int n = 0;
-        engine::Node* layer = popups().trCanvasHome;
+        if (!layer) layer = popups().trCanvasHome;
         for (size_t i = 0; i < layer->childCount(); ++i)
             if (layer->GetChild(i)->GetComponent<T>() && layer->GetChild(i)->activeInHierarchy()) ++n;
         return n;

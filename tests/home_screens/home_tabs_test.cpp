@@ -114,6 +114,12 @@ TEST_F(HomeTabsTest, EveryShowingOfTheHomeOpensOnTheMapWithTheTabScreensHidden) 
     }
 }
 
+TEST_F(HomeTabsTest, EnteringTheHomeWhileItIsUpKeepsItsOneFrame) {
+    root().sceneMgr->LoadSceneHome();
+    game->Step();
+    EXPECT_EQ(Instances<UIHome>(popups().trCanvasPopupHome), 1);
+}
+
 TEST_F(HomeTabsTest, WithoutAMapObjectTheMapTabStillSwitchesTheScreens) {
     root().campainMap = nullptr;
     Click(4);

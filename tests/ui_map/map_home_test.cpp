@@ -22,12 +22,21 @@ TEST_F(MapHomeTest, UnderTheHomeScreenATapOpensALevelAndADragBegunOnATabLeavesTh
     EXPECT_EQ(StaticVariable::currentLevelCampain, 3);
     CloseTeamScreen();
 
-    engine::Node* tab = popups().trCanvasPopupHome->FindTransformRecursive("tabMap");
-    ASSERT_NE(tab, nullptr);
-    const float x = MapX();
-    PlayDrag(Centre(tab), Centre(tab) - glm::vec2(8.f * PixelsPerUnit(), 0.f), 10);
-    EXPECT_FLOAT_EQ(MapX(), x);
-    EXPECT_FALSE(TeamScreenShown());
+    // Drags begun on the home frame, on a tab button or on the header and footer bars between
+    // them, leave the map where it is.
+    for (const char* part : {"tabMap", "header", "footer"}) {
+        SCOPED_TRACE(part);
+        engine::Node* start = popups().trCanvasPopupHome->FindTransformRecursive(part);
+        ASSERT_NE(start, nullptr);
+        // The footer's middle is a tab button: start near its left end, beside the buttons.
+        glm::vec3 corners[4];
+        start->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+        const glm::vec2 from = std::string(part) == "footer" ? glm::vec2(corners[0]) + glm::vec2(4.f, 8.f) : Centre(start);
+        const float x = MapX();
+        PlayDrag(from, from - glm::vec2(8.f * PixelsPerUnit(), 0.f), 10);
+        EXPECT_FLOAT_EQ(MapX(), x);
+        EXPECT_FALSE(TeamScreenShown());
+    }
 }
 
 // Records where the tutorial was pointed.
