@@ -200,7 +200,7 @@ void Animator::Bind(LayerRun& run) {
         if (tr.property == AnimProperty::Color || tr.property == AnimProperty::Alpha ||
             tr.property == AnimProperty::Sprite) {
             for (auto& c : n->components())
-                if (auto* a = dynamic_cast<IAnimatable*>(c.get())) {
+                if (auto* a = ComponentCast<IAnimatable>(c.get())) {
                     b[i].animatable = a;
                     b[i].animatableOwner = c.get();
                     break;

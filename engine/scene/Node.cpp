@@ -314,6 +314,7 @@ glm::vec3 Node::TransformVector(const glm::vec3& v) const { return glm::vec3(loc
 Component* Node::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
+    if (raw->typeIndex_ < 0) raw->typeIndex_ = ComponentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
     if (activeInHierarchy_) Activate(*raw);
     return raw;

@@ -143,12 +143,12 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Answers concrete classes and interfaces alike (dynamic_cast).
+    // Answers concrete classes and interfaces alike (as dynamic_cast would; see ComponentCast).
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -156,7 +156,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first from this node; inactive nodes only with includeInactive.
@@ -193,7 +193,7 @@ private:
         if (!includeInactive && !activeInHierarchyOrTemplate()) return;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActive();  // recomputes activeInHierarchy here and below, delivering callbacks
