@@ -106,14 +106,12 @@ void Walk(Node* n, const Rect* clip, bool masked, Fn& fn) {
 }
 }  // namespace
 
-void UiService::ForEachGraphic(const std::function<void(const Visit&)>& fn) const {
-    for (Canvas* c : RootCanvases()) Walk(c->node(), nullptr, false, fn);
-}
-
 template <class Fn>
 void UiService::VisitGraphics(Fn&& fn) const {
     for (Canvas* c : RootCanvases()) Walk(c->node(), nullptr, false, fn);
 }
+
+void UiService::ForEachGraphic(const std::function<void(const Visit&)>& fn) const { VisitGraphics(fn); }
 
 void UiService::Layout() {
     for (Canvas* c : std::vector<Canvas*>(canvases_))
