@@ -45,6 +45,7 @@ void RenderService::RegisterCamera(Camera* c) {
 void RenderService::UnregisterCamera(Camera* c) {
     std::erase(cameras_, c);
     std::erase_if(projections_, [c](const Projection& p) { return p.camera == c; });
+    sortMemo_.erase(c);
     if (main_ == c) main_ = nullptr;
 }
 
@@ -101,21 +102,32 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
         visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd});
     }
-    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.order != b.order) return a.order < b.order;
-        return a.index < b.index;
-    });
+    // Most frames see the same renderers with the same keys as the camera's last frame (nothing
+    // changed depth, order or visibility): the order that frame sorted out holds again.
+    SortMemo& memo = sortMemo_[&cam];
+    if (visible_.size() != memo.keys.size() ||
+        !std::equal(visible_.begin(), visible_.end(), memo.keys.begin(), [](const Visible& a, const Visible& b) {
+            return a.depth == b.depth && a.order == b.order && a.index == b.index && a.renderer == b.renderer;
+        })) {
+        memo.keys = visible_;
+        std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.order != b.order) return a.order < b.order;
+            return a.index < b.index;
+        });
+        memo.sorted.swap(visible_);  // visible_ keeps a buffer for the next frame
+    }
+    const std::vector<Visible>& order = memo.sorted;
     // Sorted order visits the renderers out of memory order: fetch a few ahead of their turn.
     constexpr size_t kAhead = 6;
-    for (size_t k = 0; k < visible_.size(); ++k) {
-        if (k + kAhead < visible_.size()) {
-            const char* ahead = reinterpret_cast<const char*>(visible_[k + kAhead].renderer);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(order[k + kAhead].renderer);
             for (int line = 0; line < 6; ++line) __builtin_prefetch(ahead + 64 * line);
         }
-        visible_[k].renderer->Draw(ctx);
+        order[k].renderer->Draw(ctx);
     }
-    lastDrawn_ += static_cast<int>(visible_.size());
+    lastDrawn_ += static_cast<int>(order.size());
     if (!full) {
         // Keep the camera's drawing inside its viewport.
         device.SetClip(&viewport);

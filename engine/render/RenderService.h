@@ -4,6 +4,7 @@
 // Presenting is the host's job, so a screenshot can read the finished frame first.
 #pragma once
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -72,6 +73,11 @@ private:
         Renderer* renderer;
     };
     std::vector<Visible> visible_;
+    // Per camera: the visible renderers of its last frame in registration order, and sorted.
+    struct SortMemo {
+        std::vector<Visible> keys, sorted;
+    };
+    std::unordered_map<const Camera*, SortMemo> sortMemo_;
     // The projection each camera drew with last, and its id (WorldDrawContext::projection).
     struct Projection {
         const Camera* camera;
