@@ -253,16 +253,6 @@ void Node::UpdateWorld() const {
     ++version_;
 }
 
-const glm::mat4& Node::localToWorldMatrix() const {
-    UpdateWorld();
-    return world_;
-}
-
-uint64_t Node::transformVersion() const {
-    UpdateWorld();
-    return version_;
-}
-
 glm::mat4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 void Node::SetLocalRotation(const glm::quat& q) {
