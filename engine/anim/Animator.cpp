@@ -200,7 +200,7 @@ void Animator::Bind(LayerRun& run) {
         if (tr.property == AnimProperty::Color || tr.property == AnimProperty::Alpha ||
             tr.property == AnimProperty::Sprite) {
             for (auto& c : n->components())
-                if (auto* a = dynamic_cast<IAnimatable*>(c.get())) {
+                if (auto* a = ComponentCast<IAnimatable>(c.get())) {
                     b[i].animatable = a;
                     b[i].animatableOwner = c.get();
                     break;
@@ -214,7 +214,7 @@ void Animator::Bind(LayerRun& run) {
 
 void Animator::ApplyPose(LayerRun& run) {
     if (run.state < 0 || !node()) return;
-    Bind(run);
+    if (run.state >= static_cast<int>(run.bindings.size()) || run.bindings[run.state].empty()) Bind(run);
     const size_t layer = static_cast<size_t>(&run - runs_.data());
     const AnimatorState& st = controller_->layers[layer].states[run.state];
     const AnimationClip& clip = *st.clip;
@@ -360,7 +360,7 @@ void Animator::DeliverEvents(size_t layer, double from, double to, bool inclusiv
 
 void Animator::Advance(float dt) {
     if (!controller_) return;
-    EnsureLayers();
+    if (runs_.size() != controller_->layers.size()) EnsureLayers();
     for (size_t li = 0; li < runs_.size(); ++li) {
         LayerRun& run = runs_[li];
         if (run.state < 0) continue;

@@ -283,7 +283,7 @@ namespace {
 Rigidbody2D* FindBody(Node* n, PhysicsWorld2D* w) {
     for (; n; n = n->parent())
         for (auto& comp : n->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get()))
                 if (!rb->isDestroyed() && rb->isActiveAndEnabled() && RtOf(rb) && RtOf(rb)->world == w &&
                     RtOf(rb)->body)
                     return rb;

@@ -10,8 +10,6 @@ void DrawList::Clear() {
     cmds_.clear();
     onTop_.clear();
     clips_.clear();
-    key_ = {};
-    seq_ = 0;
 }
 
 int DrawList::AddClip(const IntRect& r) {
@@ -20,31 +18,38 @@ int DrawList::AddClip(const IntRect& r) {
     return static_cast<int>(clips_.size()) - 1;
 }
 
-void DrawList::AddQuad(TextureId tex, const Vertex c[4], int clip, bool onTop) {
-    // The common case, without AddTriangles' general loops: a quad merging into the command before.
-    auto& list = onTop ? onTop_ : cmds_;
-    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
-    for (int k = 0; k < 4; ++k) {
-        Vertex x = c[k];
-        x.u = std::clamp(x.u, 0.f, 1.f);
-        x.v = std::clamp(x.v, 0.f, 1.f);
-        verts_.push_back(x);
-    }
-    int base = 0;
+int DrawList::Join(std::vector<Cmd>& list, TextureId tex, int clip, uint32_t v0, uint32_t i0, uint32_t vn,
+                   uint32_t in) {
     if (!list.empty()) {
         Cmd& last = list.back();
-        if (last.tex == tex && last.clip == clip && last.key.depth == key_.depth && last.key.order == key_.order &&
-            last.v0 + last.vn == v0 && last.i0 + last.in == i0) {
-            base = static_cast<int>(last.vn);
-            last.vn += 4;
-            last.in += 6;
-        } else {
-            list.push_back(Cmd{tex, clip, v0, 4, i0, 6, key_, seq_++});
+        if (last.tex == tex && last.clip == clip && last.v0 + last.vn == v0 && last.i0 + last.in == i0) {
+            const int base = static_cast<int>(last.vn);
+            last.vn += vn;
+            last.in += in;
+            return base;
         }
-    } else {
-        list.push_back(Cmd{tex, clip, v0, 4, i0, 6, key_, seq_++});
     }
-    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + k);
+    list.push_back(Cmd{tex, clip, v0, vn, i0, in});
+    return 0;
+}
+
+Vertex* DrawList::AppendQuad(TextureId tex, int clip, bool onTop) {
+    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
+    const int base = Join(onTop ? onTop_ : cmds_, tex, clip, v0, i0, 4, 6);
+    verts_.resize(v0 + 4);
+    idx_.resize(i0 + 6);
+    int* idx = idx_.data() + i0;
+    idx[0] = base, idx[1] = base + 1, idx[2] = base + 2, idx[3] = base, idx[4] = base + 2, idx[5] = base + 3;
+    return verts_.data() + v0;
+}
+
+void DrawList::AddQuad(TextureId tex, const Vertex c[4], int clip, bool onTop) {
+    Vertex* v = AppendQuad(tex, clip, onTop);
+    for (int k = 0; k < 4; ++k) {
+        v[k] = c[k];
+        v[k].u = std::clamp(v[k].u, 0.f, 1.f);
+        v[k].v = std::clamp(v[k].v, 0.f, 1.f);
+    }
 }
 
 void DrawList::AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, int clip, bool onTop) {
@@ -57,28 +62,10 @@ void DrawList::AddTriangles(TextureId tex, const Vertex* v, int n, const int* id
         x.u = std::clamp(x.u, 0.f, 1.f);
         x.v = std::clamp(x.v, 0.f, 1.f);
     }
-    idx_.insert(idx_.end(), idx, idx + ni);
-    // Neighbours with the same texture, clip and key become one command.
-    auto& list = onTop ? onTop_ : cmds_;
-    if (!list.empty()) {
-        Cmd& last = list.back();
-        if (last.tex == tex && last.clip == clip && last.key.depth == key_.depth && last.key.order == key_.order &&
-            last.v0 + last.vn == v0 && last.i0 + last.in == i0) {
-            for (int k = 0; k < ni; ++k) idx_[i0 + k] += static_cast<int>(last.vn);
-            last.vn += static_cast<uint32_t>(n);
-            last.in += static_cast<uint32_t>(ni);
-            return;
-        }
-    }
-    list.push_back(Cmd{tex, clip, v0, static_cast<uint32_t>(n), i0, static_cast<uint32_t>(ni), key_, seq_++});
-}
-
-void DrawList::SortFrom(size_t first) {
-    if (first >= cmds_.size()) return;
-    std::stable_sort(cmds_.begin() + static_cast<long>(first), cmds_.end(), [](const Cmd& a, const Cmd& b) {
-        if (a.key.depth != b.key.depth) return a.key.depth > b.key.depth;
-        return a.key.order < b.key.order;
-    });
+    const int base = Join(onTop ? onTop_ : cmds_, tex, clip, v0, i0, static_cast<uint32_t>(n), static_cast<uint32_t>(ni));
+    idx_.resize(i0 + static_cast<size_t>(ni));
+    int* out = idx_.data() + i0;
+    for (int k = 0; k < ni; ++k) out[k] = idx[k] + base;
 }
 
 void DrawList::Submit(RenderDevice& device, const std::vector<Cmd>& cmds) {
@@ -87,21 +74,31 @@ void DrawList::Submit(RenderDevice& device, const std::vector<Cmd>& cmds) {
     while (i < cmds.size()) {
         const TextureId tex = cmds[i].tex;
         const int clip = cmds[i].clip;
-        batchVerts_.clear();
-        batchIdx_.clear();
-        size_t j = i;
-        for (; j < cmds.size() && cmds[j].tex == tex && cmds[j].clip == clip; ++j) {
-            const Cmd& c = cmds[j];
-            const int base = static_cast<int>(batchVerts_.size());
-            batchVerts_.insert(batchVerts_.end(), verts_.begin() + c.v0, verts_.begin() + c.v0 + c.vn);
-            for (uint32_t k = 0; k < c.in; ++k) batchIdx_.push_back(idx_[c.i0 + k] + base);
-        }
+        size_t j = i + 1;
+        while (j < cmds.size() && cmds[j].tex == tex && cmds[j].clip == clip) ++j;
         if (clip != currentClip) {
             device.SetClip(this->clip(clip));
             currentClip = clip;
         }
-        device.DrawTriangles(tex, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIdx_.data(),
-                             static_cast<int>(batchIdx_.size()));
+        if (j == i + 1) {
+            // One command: its vertices and indices are already one call's, in place.
+            const Cmd& c = cmds[i];
+            device.DrawTriangles(tex, verts_.data() + c.v0, static_cast<int>(c.vn), idx_.data() + c.i0,
+                                 static_cast<int>(c.in));
+        } else {
+            // Commands of one texture and clip whose vertices are apart (draw-on-top items came in
+            // between): copied together into one call.
+            batchVerts_.clear();
+            batchIdx_.clear();
+            for (size_t k = i; k < j; ++k) {
+                const Cmd& c = cmds[k];
+                const int base = static_cast<int>(batchVerts_.size());
+                batchVerts_.insert(batchVerts_.end(), verts_.begin() + c.v0, verts_.begin() + c.v0 + c.vn);
+                for (uint32_t q = 0; q < c.in; ++q) batchIdx_.push_back(idx_[c.i0 + q] + base);
+            }
+            device.DrawTriangles(tex, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIdx_.data(),
+                                 static_cast<int>(batchIdx_.size()));
+        }
         i = j;
     }
     if (currentClip != -2 && currentClip != kNoClip) device.SetClip(nullptr);

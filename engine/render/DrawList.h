@@ -1,7 +1,7 @@
-// The frame's draw commands: triangles in target pixels with a texture, a clip rectangle and a
-// sort key. World items of a camera are sorted (far to near, then sorting order, then submission),
-// screen-space items keep submission order, items of draw-on-top materials go last. Flushing merges
-// neighbours that share texture and clip into one device call.
+// The frame's draw commands: triangles in target pixels with a texture and a clip rectangle, in the
+// order they are drawn. Callers add them in drawing order (the renderer sorts a camera's renderers
+// before they draw); items of draw-on-top materials go to a second list submitted last. Neighbours
+// that share texture and clip become one command as they are added, and one device call on flush.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,11 +9,6 @@
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
-
-struct DrawKey {
-    int64_t depth = 0;  // larger is farther: drawn first
-    int order = 0;      // sorting order: larger drawn later
-};
 
 class DrawList {
 public:
@@ -26,13 +21,11 @@ public:
 
     // Four corners in order top-left, top-right, bottom-right, bottom-left.
     void AddQuad(TextureId tex, const Vertex corners[4], int clip = kNoClip, bool onTop = false);
+    // Room for one quad (corners as AddQuad), indexed already: the caller writes the four vertices,
+    // texture coordinates within 0..1. Valid until the next call that adds to the list.
+    Vertex* AppendQuad(TextureId tex, int clip = kNoClip, bool onTop = false);
     void AddTriangles(TextureId tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                       int clip = kNoClip, bool onTop = false);
-
-    // The key that following commands get (world items set it per renderer).
-    void SetKey(DrawKey key) { key_ = key; }
-    // Sorts the commands added since `first` by key (stable).
-    void SortFrom(size_t first);
     size_t size() const { return cmds_.size(); }
     size_t onTopSize() const { return onTop_.size(); }
 
@@ -42,21 +35,21 @@ public:
     const std::vector<Vertex>& vertices() const { return verts_; }
 
 private:
+    // Vertices [v0, v0 + vn) and indices [i0, i0 + in), the indices relative to v0.
     struct Cmd {
         TextureId tex;
         int clip;
         uint32_t v0, vn, i0, in;
-        DrawKey key;
-        uint32_t seq;
     };
+    // The command the next vertices at `v0` and indices at `i0` join (merged into the last one when
+    // that shares texture and clip and ends right there), and the index base within it.
+    int Join(std::vector<Cmd>& list, TextureId tex, int clip, uint32_t v0, uint32_t i0, uint32_t vn, uint32_t in);
     void Submit(RenderDevice& device, const std::vector<Cmd>& cmds);
 
     std::vector<Vertex> verts_;
     std::vector<int> idx_;
     std::vector<Cmd> cmds_, onTop_;
     std::vector<IntRect> clips_;
-    DrawKey key_{};
-    uint32_t seq_ = 0;
     std::vector<Vertex> batchVerts_;
     std::vector<int> batchIdx_;
 };

@@ -12,6 +12,17 @@
 
 namespace engine {
 
+namespace {
+// llround without the library call: round half away from zero (exact for |x| < 2^52).
+int64_t RoundToInt64(double x) {
+    auto t = static_cast<int64_t>(x);
+    const double f = x - static_cast<double>(t);
+    if (f >= 0.5) ++t;
+    else if (f <= -0.5) --t;
+    return t;
+}
+}  // namespace
+
 RenderService::RenderService(World& world) : world_(world) {
     system_ = world.AddSystem(Phase::Render, [this] {
         if (RenderDevice* d = RenderDevice::Current(); d && drawing_) RenderFrame(*d);
@@ -33,6 +44,8 @@ void RenderService::RegisterCamera(Camera* c) {
 
 void RenderService::UnregisterCamera(Camera* c) {
     std::erase(cameras_, c);
+    std::erase_if(projections_, [c](const Projection& p) { return p.camera == c; });
+    sortMemo_.erase(c);
     if (main_ == c) main_ = nullptr;
 }
 
@@ -74,9 +87,12 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         }
     }
     WorldDrawContext ctx(cam, list_, target);
+    ctx.SetProjection(ProjectionId(cam, ctx));
     const glm::mat4 view = cam.worldToCameraMatrix();
-    const size_t first = list_.size();
-    int drawn = 0;
+    // The renderers this camera draws, sorted before any of them draws: far to near, then sorting
+    // order, then registration (scene) order. Drawing in that order adds commands to the list
+    // already in their final order, so neighbours merge as they come and nothing is moved later.
+    visible_.clear();
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* rd = renderers_[i];
         if (!rd->isActiveAndEnabled()) continue;
@@ -84,21 +100,56 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         const glm::vec3 c = glm::vec3(view * glm::vec4(rd->SortPoint(), 1.f));
         if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
-        list_.SetKey({static_cast<int64_t>(std::llround(c.z * 1000.0)), rd->sortingOrder()});
-        rd->Draw(ctx);
-        ++drawn;
+        visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd});
     }
-    lastDrawn_ += drawn;
-    list_.SortFrom(first);
+    // Most frames see the same renderers with the same keys as the camera's last frame (nothing
+    // changed depth, order or visibility): the order that frame sorted out holds again.
+    SortMemo& memo = sortMemo_[&cam];
+    if (visible_.size() != memo.keys.size() ||
+        !std::equal(visible_.begin(), visible_.end(), memo.keys.begin(), [](const Visible& a, const Visible& b) {
+            return a.depth == b.depth && a.order == b.order && a.index == b.index && a.renderer == b.renderer;
+        })) {
+        memo.keys = visible_;
+        std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.order != b.order) return a.order < b.order;
+            return a.index < b.index;
+        });
+        memo.sorted.swap(visible_);  // visible_ keeps a buffer for the next frame
+    }
+    const std::vector<Visible>& order = memo.sorted;
+    // Sorted order visits the renderers out of memory order: fetch a few ahead of their turn.
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(order[k + kAhead].renderer);
+            for (int line = 0; line < 6; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
+        order[k].renderer->Draw(ctx);
+    }
+    lastDrawn_ += static_cast<int>(order.size());
     if (!full) {
         // Keep the camera's drawing inside its viewport.
-        list_.SetKey({});
         device.SetClip(&viewport);
         list_.Flush(device);
         device.SetClip(nullptr);
     } else {
         list_.Flush(device);
     }
+}
+
+uint64_t RenderService::ProjectionId(const Camera& cam, const WorldDrawContext& ctx) {
+    // Ids come from one counter for all worlds, so no two projections that differ share one.
+    static uint64_t next = 1;
+    auto it = std::find_if(projections_.begin(), projections_.end(), [&](const Projection& p) { return p.camera == &cam; });
+    if (it == projections_.end()) it = projections_.insert(projections_.end(), Projection{&cam});
+    if (it->id == 0 || it->toTarget != ctx.toTarget() || it->size != ctx.targetSize() || it->ppu != ctx.pixelsPerUnit()) {
+        it->toTarget = ctx.toTarget();
+        it->size = ctx.targetSize();
+        it->ppu = ctx.pixelsPerUnit();
+        it->id = next++;
+    }
+    return it->id;
 }
 
 bool RenderService::Sees(const Camera& cam, const Node* n) const {
@@ -136,7 +187,6 @@ void RenderService::RenderFrame(RenderDevice& device) {
     }
     if (!cleared) device.Clear(screenClearColor);
     const glm::ivec2 screen = device.TargetSize();
-    list_.SetKey({});
     for (auto& p : std::vector<Pass>(passes_)) p.fn(list_, screen);
     list_.Flush(device);
 }

@@ -4,7 +4,10 @@
 // Presenting is the host's job, so a screenshot can read the finished frame first.
 #pragma once
 #include <functional>
+#include <unordered_map>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/World.h"
@@ -13,6 +16,7 @@ namespace engine {
 
 class Camera;
 class Renderer;
+class WorldDrawContext;
 class RenderDevice;
 
 class RenderService : public WorldService {
@@ -61,6 +65,29 @@ private:
     std::vector<Pass> passes_;
     int nextPass_ = 1;
     DrawList list_;
+    // A camera's renderers in drawing order (kept between frames for its capacity).
+    struct Visible {
+        int64_t depth;  // thousandths of a unit from the camera: larger drawn first
+        int order;      // sorting order: larger drawn later
+        uint32_t index; // in renderers_: registration order breaks ties
+        Renderer* renderer;
+    };
+    std::vector<Visible> visible_;
+    // Per camera: the visible renderers of its last frame in registration order, and sorted.
+    struct SortMemo {
+        std::vector<Visible> keys, sorted;
+    };
+    std::unordered_map<const Camera*, SortMemo> sortMemo_;
+    // The projection each camera drew with last, and its id (WorldDrawContext::projection).
+    struct Projection {
+        const Camera* camera;
+        glm::mat4 toTarget{0.f};
+        glm::vec2 size{0.f};
+        float ppu = 0.f;
+        uint64_t id = 0;
+    };
+    std::vector<Projection> projections_;
+    uint64_t ProjectionId(const Camera& cam, const WorldDrawContext& ctx);
     std::vector<const Node*> claimedRoots_;  // render roots of this frame's texture cameras
     int lastDrawn_ = 0;
     bool drawing_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,9 +27,10 @@ WorldDrawContext::WorldDrawContext(const Camera& camera, DrawList& list, glm::iv
 
 glm::vec2 WorldDrawContext::ToTarget(const glm::vec3& w) const { return glm::vec2(toTarget_ * glm::vec4(w, 1.f)); }
 
-void WorldDrawContext::AddLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
-                                    glm::vec2 uv1, const Color& color, const Material* material) {
-    glm::vec2 p[4];
+namespace {
+
+// A quad's corners in target pixels; false when it lies entirely off the target.
+bool TargetCorners(const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 size, glm::vec2 p[4]) {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = 0; i < 4; ++i) {
         // x and y only: the target has no depth.
@@ -37,17 +39,48 @@ void WorldDrawContext::AddLocalQuad(TextureId tex, const glm::mat4& m, const glm
         minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
         minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
     }
-    if (maxX < 0 || maxY < 0 || minX > size_.x || minY > size_.y) return;
+    return !(maxX < 0 || maxY < 0 || minX > size.x || minY > size.y);
+}
+
+void WriteQuad(TextureId tex, const glm::vec2 p[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+               const Material* material, Vertex* v) {
     Color c = color;
     if (material && material->shader == Shader::GrayScale && tex == 0) {
         const float g = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
         c = {g, g, g, c.a};
     }
     const Color32 c32 = ToColor32(c);
-    const glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
-    Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, c32.r, c32.g, c32.b, c32.a, uv[i].x, uv[i].y};
-    list_.AddQuad(tex, v, DrawList::kNoClip, material && material->drawOnTop);
+    const float u[4] = {uv0.x, uv1.x, uv1.x, uv0.x}, w[4] = {uv0.y, uv0.y, uv1.y, uv1.y};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = p[i].x;
+        v[i].y = p[i].y;
+        std::memcpy(&v[i].r, &c32, 4);  // r g b a, one store
+        // Texture coordinates computed in floats overshoot 0..1 by an ulp; devices reject that.
+        v[i].u = std::clamp(u[i], 0.f, 1.f);
+        v[i].v = std::clamp(w[i], 0.f, 1.f);
+    }
+}
+
+}  // namespace
+
+bool WorldDrawContext::ProjectLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
+                                        glm::vec2 uv1, const Color& color, const Material* material,
+                                        Vertex out[4]) const {
+    glm::vec2 p[4];
+    if (!TargetCorners(m, corners, size_, p)) return false;
+    WriteQuad(tex, p, uv0, uv1, color, material, out);
+    return true;
+}
+
+void WorldDrawContext::AddLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
+                                    glm::vec2 uv1, const Color& color, const Material* material) {
+    glm::vec2 p[4];
+    if (!TargetCorners(m, corners, size_, p)) return;
+    WriteQuad(tex, p, uv0, uv1, color, material, list_.AppendQuad(tex, DrawList::kNoClip, material && material->drawOnTop));
+}
+
+void WorldDrawContext::AddProjectedQuad(TextureId tex, const Vertex v[4], const Material* material) {
+    std::memcpy(list_.AppendQuad(tex, DrawList::kNoClip, material && material->drawOnTop), v, 4 * sizeof(Vertex));
 }
 
 void WorldDrawContext::AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni,

@@ -37,6 +37,18 @@ public:
     glm::mat4 LocalToTarget(const glm::mat4& localToWorld) const { return toTarget_ * localToWorld; }
     void AddLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
                       glm::vec2 uv1, const Color& color, const Material* material);
+    // The vertices AddLocalQuad would add, without adding them; false when the quad is off target.
+    bool ProjectLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
+                          glm::vec2 uv1, const Color& color, const Material* material, Vertex out[4]) const;
+    // A quad from ProjectLocalQuad (kept from an earlier frame of the same projection).
+    void AddProjectedQuad(TextureId tex, const Vertex v[4], const Material* material);
+    // Names this context's projection (target matrix, target size, pixels per unit): equal ids
+    // project alike, so vertices kept under one id can be drawn again while it lasts. A camera keeps
+    // its id from frame to frame until any of those changes.
+    uint64_t projection() const { return projection_; }
+    void SetProjection(uint64_t id) { projection_ = id; }
+    const glm::mat4& toTarget() const { return toTarget_; }
+    glm::vec2 targetSize() const { return size_; }
     // Triangles already in target pixels.
     void AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, const Material* material);
     DrawList& list() { return list_; }
@@ -47,6 +59,7 @@ private:
     glm::mat4 toTarget_;
     glm::vec2 size_;
     float ppu_;
+    uint64_t projection_ = 0;  // 0: unnamed, nothing may be kept under it
 };
 
 class Renderer : public Component {
@@ -54,7 +67,10 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     const MaterialRef& material() const { return material_; }
-    void SetMaterial(MaterialRef m) { material_ = std::move(m); }
+    void SetMaterial(MaterialRef m) {
+        material_ = std::move(m);
+        ++drawRevision_;
+    }
 
     // Emits this renderer's quads.
     virtual void Draw(WorldDrawContext& ctx) const = 0;
@@ -67,10 +83,15 @@ public:
 protected:
     Renderer() = default;
     Renderer(const Renderer&) = default;
+    // Grows with every change of what this renderer draws other than its node's transform (its
+    // material here; subclasses add their own settings), for caches of its vertices.
+    uint64_t drawRevision() const { return drawRevision_; }
+    void TouchDraw() { ++drawRevision_; }
 
 private:
     int sortingOrder_ = 0;
     MaterialRef material_;
+    uint64_t drawRevision_ = 0;
 };
 
 }  // namespace engine

@@ -61,7 +61,6 @@ void SpriteRenderer::Prepare(float pixelsPerUnit, float worldScale) const {
 void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     if (!sprite_ || color_.a <= 0.f) return;
     const Node* n = node();
-    const glm::mat4 m = ctx.LocalToTarget(n->localToWorldMatrix());
     const Material* mat = material().get();
     const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
@@ -69,11 +68,18 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     if (flipY_) std::swap(uv0.y, uv1.y);
 
     if (drawMode_ == SpriteDrawMode::Simple || !sprite_->hasBorder()) {
-        glm::vec3 c[4];
-        LocalCorners(c);
-        ctx.AddLocalQuad(tex.id, m, c, uv0, uv1, color_, mat);
+        const QuadKey key{n, n->transformVersion(), ctx.projection(), drawRevision(), tex.id, tex.uv0, tex.uv1};
+        if (key.projection == 0 || !(key == quadKey_)) {
+            glm::vec3 c[4];
+            LocalCorners(c);
+            quadVisible_ = ctx.ProjectLocalQuad(tex.id, ctx.LocalToTarget(n->localToWorldMatrix()), c, uv0, uv1, color_,
+                                                mat, quad_);
+            quadKey_ = key;
+        }
+        if (quadVisible_) ctx.AddProjectedQuad(tex.id, quad_, mat);
         return;
     }
+    const glm::mat4 m = ctx.LocalToTarget(n->localToWorldMatrix());
     // Nine slices: borders keep their world size (sprite pixels / pixels per unit).
     const glm::vec2 s = size_;
     const glm::vec2 pivot = sprite_->pivot();

@@ -2,8 +2,9 @@
 // stretch along local z, like a health bar seen on a turned model), tinted, flipped, optionally
 // nine-sliced to a size, ordered by depth then sorting order.
 #pragma once
-#include "engine/anim/IAnimatable.h"
 #include <glm/vec2.hpp>
+
+#include "engine/anim/IAnimatable.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -19,23 +20,50 @@ public:
 
     // Driven by animation clips: colour and sprite tracks.
     glm::vec4 GetAnimatedColor() const override { return color_; }
-    void SetAnimatedColor(const glm::vec4& c) override { color_ = c; }
-    void SetAnimatedSprite(const std::string& name) override { sprite_ = Sprites::LoadNamed(name); }
+    void SetAnimatedColor(const glm::vec4& c) override {
+        color_ = c;
+        TouchDraw();
+    }
+    void SetAnimatedSprite(const std::string& name) override {
+        sprite_ = Sprites::LoadNamed(name);
+        TouchDraw();
+    }
 
     const SpriteRef& sprite() const { return sprite_; }
-    void SetSprite(SpriteRef s) { sprite_ = std::move(s); }
+    void SetSprite(SpriteRef s) {
+        sprite_ = std::move(s);
+        TouchDraw();
+    }
     const Color& color() const { return color_; }
-    void SetColor(const Color& c) { color_ = c; }
+    void SetColor(const Color& c) {
+        color_ = c;
+        TouchDraw();
+    }
     bool flipX() const { return flipX_; }
     bool flipY() const { return flipY_; }
-    void SetFlipX(bool f) { flipX_ = f; }
-    void SetFlipY(bool f) { flipY_ = f; }
+    void SetFlipX(bool f) {
+        flipX_ = f;
+        TouchDraw();
+    }
+    void SetFlipY(bool f) {
+        flipY_ = f;
+        TouchDraw();
+    }
     SpritePlane plane() const { return plane_; }
-    void SetPlane(SpritePlane p) { plane_ = p; }
+    void SetPlane(SpritePlane p) {
+        plane_ = p;
+        TouchDraw();
+    }
     SpriteDrawMode drawMode() const { return drawMode_; }
-    void SetDrawMode(SpriteDrawMode m) { drawMode_ = m; }
+    void SetDrawMode(SpriteDrawMode m) {
+        drawMode_ = m;
+        TouchDraw();
+    }
     glm::vec2 size() const;  // world units: the sprite's own size, or the sliced size
-    void SetSize(glm::vec2 s) { size_ = s; }
+    void SetSize(glm::vec2 s) {
+        size_ = s;
+        TouchDraw();
+    }
 
     // The quad's local corners (before the node's transform): top-left, top-right, bottom-right,
     // bottom-left.
@@ -58,6 +86,20 @@ private:
         SpriteTexture texture;
     };
     mutable Resolved last_;
+    // The target vertices of the last simple (one-quad) draw and what they were made from: a sprite
+    // that did not move, change or change texture under the same projection draws them again.
+    // Everything that shapes the quad is in the key: the node and its transform version, the
+    // projection, this renderer's draw revision (every setter above bumps it), and the texture.
+    struct QuadKey {
+        const Node* node = nullptr;
+        uint64_t transform = 0, projection = 0, revision = ~0ull;
+        TextureId tex = 0;
+        glm::vec2 uv0{0.f}, uv1{0.f};
+        bool operator==(const QuadKey&) const = default;
+    };
+    mutable QuadKey quadKey_;
+    mutable bool quadVisible_ = false;
+    mutable Vertex quad_[4]{};
     // The node's planar world scale at a transform version.
     mutable const Node* scaleNode_ = nullptr;
     mutable uint64_t scaleVersion_ = 0;

@@ -1,10 +1,20 @@
 #include "engine/scene/Component.h"
 
+#include <typeindex>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+int ComponentTypeIndex(const std::type_info& type) {
+    // type_index compares as type_info does: one class keeps one number, and classes of the same
+    // name in different anonymous namespaces get numbers of their own.
+    static std::unordered_map<std::type_index, int> numbers;
+    const auto [it, added] = numbers.try_emplace(std::type_index(type), static_cast<int>(numbers.size()));
+    return it->second;
+}
 
 Component::~Component() {
     if (routineCount_ > 0 && World::HasCurrent()) World::Current().scheduler().StopAllOwnedBy(this);

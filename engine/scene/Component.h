@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <cstddef>
+#include <limits>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Object.h"
 #include "engine/time/Routine.h"
@@ -73,6 +77,9 @@ public:
     // every node each frame (the UI's drawing and hit tests) can tell their kinds apart without a
     // dynamic_cast per component. 0 means untagged; the layer that sets a tag gives it its meaning.
     uint8_t kindTag() const { return kindTag_; }
+    // A small number for this component's most-derived class, the same for every component of that
+    // class; -1 until the component is attached to a node.
+    int typeIndex() const { return typeIndex_; }
 
 protected:
     void SetKindTag(uint8_t tag) { kindTag_ = tag; }
@@ -88,9 +95,38 @@ private:
     bool callbacksOn_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
     uint8_t kindTag_ = 0;
+    int typeIndex_ = -1;  // its most-derived class's number (ComponentTypeIndex), set when attached
     int updateIndex_ = -1;
     int routineCount_ = 0;
 };
+
+// Numbers the most-derived classes of components densely, in order of first use.
+int ComponentTypeIndex(const std::type_info& type);
+
+// dynamic_cast<T*>(c) for attached components, without its walk of the class graph (and its
+// comparisons of type names) on every call: for one most-derived class the cast always lands at
+// the same offset from the Component part, or always fails, so each (class, T) answer is worked
+// out once and kept in a table per T indexed by typeIndex(). Components stay on the thread that
+// runs the scene, as does this table.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::max();
+        constexpr std::ptrdiff_t kFails = std::numeric_limits<std::ptrdiff_t>::min();
+        static std::vector<std::ptrdiff_t> offsets;  // by typeIndex
+        const int ix = c->typeIndex();
+        if (ix < 0) return dynamic_cast<T*>(c);  // not attached: not in the table
+        if (static_cast<size_t>(ix) >= offsets.size()) offsets.resize(static_cast<size_t>(ix) + 1, kUnknown);
+        std::ptrdiff_t& off = offsets[static_cast<size_t>(ix)];
+        if (off == kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kFails;
+        }
+        return off == kFails ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+    }
+}
 
 // True when T (or a base between it and Component) overrides Update or LateUpdate: `&T::Update`
 // names the class that declares the function last.

@@ -253,16 +253,6 @@ void Node::UpdateWorld() const {
     ++version_;
 }
 
-const glm::mat4& Node::localToWorldMatrix() const {
-    UpdateWorld();
-    return world_;
-}
-
-uint64_t Node::transformVersion() const {
-    UpdateWorld();
-    return version_;
-}
-
 glm::mat4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 void Node::SetLocalRotation(const glm::quat& q) {
@@ -314,6 +304,7 @@ glm::vec3 Node::TransformVector(const glm::vec3& v) const { return glm::vec3(loc
 Component* Node::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
+    if (raw->typeIndex_ < 0) raw->typeIndex_ = ComponentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
     if (activeInHierarchy_) Activate(*raw);
     return raw;

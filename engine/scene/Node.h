@@ -111,7 +111,10 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
 
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {  // inline: renderers read it every frame
+        if (dirty_) UpdateWorld();
+        return world_;
+    }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -121,7 +124,10 @@ public:
     glm::vec3 up() const { return TransformDirection({0, 1, 0}); }
     glm::vec3 forward() const { return TransformDirection({0, 0, 1}); }
     // Changes whenever this node's world matrix may have changed (own or an ancestor's move).
-    uint64_t transformVersion() const;
+    uint64_t transformVersion() const {
+        if (dirty_) UpdateWorld();
+        return version_;
+    }
     // Grows whenever any node's transform, parent or layer changes: lets caches of many nodes (the
     // physics world) skip a check of every node when nothing moved.
     static uint64_t changeEpoch() { return changeEpoch_; }
@@ -143,12 +149,12 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Answers concrete classes and interfaces alike (dynamic_cast).
+    // Answers concrete classes and interfaces alike (as dynamic_cast would; see ComponentCast).
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -156,7 +162,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first from this node; inactive nodes only with includeInactive.
@@ -193,7 +199,7 @@ private:
         if (!includeInactive && !activeInHierarchyOrTemplate()) return;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActive();  // recomputes activeInHierarchy here and below, delivering callbacks

@@ -198,6 +198,7 @@ std::unique_ptr<Node> World::CloneTree(const Node& src, CloneMap& map, std::vect
             throw std::logic_error(std::string("Instantiate: component ") + c->TypeName() + " on '" + src.name_ +
                                    "' cannot be copied (missing ENGINE_COMPONENT)");
         copy->node_ = n.get();
+        copy->typeIndex_ = ComponentTypeIndex(typeid(*copy));
         map.Add(c.get(), copy.get());
         copies.push_back(copy.get());
         n->components_.push_back(std::move(copy));

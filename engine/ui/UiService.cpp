@@ -79,7 +79,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-void Walk(Node* n, const Rect* clip, bool masked, const std::function<void(const UiService::Visit&)>& fn) {
+// A template so that drawing, which visits every graphic each frame, calls its visitor directly.
+template <class Fn>
+void Walk(Node* n, const Rect* clip, bool masked, Fn& fn) {
     if (!n->activeInHierarchy()) return;
     Mask* mask = nullptr;
     for (auto& c : n->components())
@@ -104,9 +106,12 @@ void Walk(Node* n, const Rect* clip, bool masked, const std::function<void(const
 }
 }  // namespace
 
-void UiService::ForEachGraphic(const std::function<void(const Visit&)>& fn) const {
+template <class Fn>
+void UiService::VisitGraphics(Fn&& fn) const {
     for (Canvas* c : RootCanvases()) Walk(c->node(), nullptr, false, fn);
 }
+
+void UiService::ForEachGraphic(const std::function<void(const Visit&)>& fn) const { VisitGraphics(fn); }
 
 void UiService::Layout() {
     for (Canvas* c : std::vector<Canvas*>(canvases_))
@@ -127,7 +132,7 @@ void UiService::Draw(DrawList& list, glm::ivec2 screen) {
     const Rect* lastClip = nullptr;
     Rect lastClipValue;
     int clipIndex = DrawList::kNoClip;
-    ForEachGraphic([&](const Visit& v) {
+    VisitGraphics([&](const Visit& v) {
         Graphic* g = v.graphic;
         const Color dc = g->drawColor();
         if (dc.a <= 0.f) return;

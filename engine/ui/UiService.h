@@ -47,6 +47,8 @@ public:
     void Draw(DrawList& list, glm::ivec2 screen);
 
 private:
+    template <class Fn>
+    void VisitGraphics(Fn&& fn) const;
     World& world_;
     World::SystemId layoutSystem_;
     int pass_ = 0;

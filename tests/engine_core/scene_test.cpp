@@ -186,6 +186,43 @@ TEST_F(SceneTest, GetComponentAnswersInterfacesAndSearchesChildren) {
     EXPECT_EQ(Node::Create("leaf", shown)->GetComponentInParent<Target>(), t);
 }
 
+// Casts are remembered per most-derived class: a second interface at an offset, a class that shares
+// a base with another, and a subclass whose copy is made by its base's Clone must each still get
+// exactly what dynamic_cast gives, whatever was asked before.
+struct ICountable {
+    virtual ~ICountable() = default;
+    virtual int Count() const = 0;
+};
+class Counter : public Target, public ICountable {
+public:
+    ENGINE_COMPONENT(Counter)
+    int Count() const override { return 42; }
+};
+class BareTarget : public Target {};  // no ENGINE_COMPONENT: its copies are plain Targets
+
+TEST_F(SceneTest, GetComponentAnswersAsDynamicCastForEveryClassItHasSeen) {
+    Node* a = Node::Create("a");
+    auto* target = a->AddComponent<Target>();
+    Node* b = Node::Create("b");
+    auto* counter = b->AddComponent<Counter>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learnt
+        EXPECT_EQ(a->GetComponent<ICountable>(), nullptr);
+        EXPECT_EQ(a->GetComponent<IDamageable>(), static_cast<IDamageable*>(target));
+        EXPECT_EQ(b->GetComponent<ICountable>(), static_cast<ICountable*>(counter));
+        EXPECT_EQ(b->GetComponent<ICountable>()->Count(), 42);
+        EXPECT_EQ(b->GetComponent<IDamageable>(), static_cast<IDamageable*>(counter));
+        EXPECT_EQ(b->GetComponent<Target>(), counter);
+        EXPECT_EQ(a->GetComponent<Counter>(), nullptr);
+    }
+    Node* c = Node::Create("c");
+    c->AddComponent<BareTarget>();
+    EXPECT_NE(c->GetComponent<BareTarget>(), nullptr);
+    Node* copy = engine::Instantiate(*c);
+    EXPECT_EQ(copy->GetComponent<BareTarget>(), nullptr) << "the copy is a Target, as its Clone made it";
+    EXPECT_NE(copy->GetComponent<Target>(), nullptr);
+    EXPECT_NE(engine::Instantiate(*b)->GetComponent<ICountable>(), nullptr);
+}
+
 TEST_F(SceneTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
     auto tpl = Node::NewDetached("unit");
     Node* body = Node::Create("body", tpl.get());

@@ -58,6 +58,33 @@ TEST_F(DrawOrderTest, FartherFirstThenSortingOrderThenSceneOrder) {
     EXPECT_EQ(Drawn(), (std::vector<int>{2, 3, 1, 4, 5}));
 }
 
+TEST_F(DrawOrderTest, OrderFollowsEveryChangeOfTheFrameBefore) {
+    // A frame with nothing changed draws in the order sorted out before; each change below must
+    // show in the very next frame.
+    SpriteRenderer* a = Quad(1, {0, 0, 0}, 1);
+    SpriteRenderer* b = Quad(2, {0, 0, 0}, 2);
+    SpriteRenderer* c = Quad(3, {0, 0, 0}, 3);
+    Frame();
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{1, 2, 3}));
+    a->SetSortingOrder(9);
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{2, 3, 1})) << "a new sorting order";
+    c->node()->SetLocalPosition({0, 0, 4});
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{3, 2, 1})) << "a move in depth";
+    b->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{3, 1})) << "a renderer gone";
+    b->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{3, 2, 1})) << "enabled again";
+    cam->node()->SetPosition({0.f, 0.f, 10.f});
+    cam->node()->SetEulerAngles({0.f, 180.f, 0.f});
+    Frame();
+    EXPECT_EQ(Drawn(), (std::vector<int>{2, 1, 3})) << "the camera turned round: depths reversed";
+}
+
 TEST_F(DrawOrderTest, PartsOnOnePlaneOfATurnedModelSortByOrderNotByRoundingNoise) {
     // A model turned 90 degrees about y whose parts lie on its visual child's plane.
     Node* model = Node::Create("model");
