@@ -42,6 +42,7 @@
 #include "ui/battle/UIEnterBattle.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/tutorial/UITutorial.h"
+#include "ui/home/map/CampainMapController.h"
 #include "assets/PrefabsMgr.h"
 #include "assets/AssetLoaders.h"
 #include "assets/SpriteMgr.h"
@@ -276,9 +277,10 @@ void GameMgr::StartTutorial() {
     StaticVariable::currentTutStep = TutorialStep::EnterBattle;
     // The first level's team screen, as a tap on it on the map opens it, with the overlay pointing
     // at its fight button.
-    Morrowfen::UIEnterBattle* teamScreen = Morrowfen::UIEnterBattle::ShowForCampainLevel(0);
+    if (auto* map = campainMap ? campainMap->GetComponentInChildren<CampainMapController>(true) : nullptr) map->ClickLevel(0);
+    Morrowfen::UIEnterBattle* teamScreen = uiMgr->uiEnterBattle;
     auto* overlay = popupMgr->Show<Morrowfen::UITutorial>(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
-    if (teamScreen && overlay) overlay->ShowTut(teamScreen->GetRectBtFight()->node());
+    if (teamScreen && teamScreen->isShown() && overlay) overlay->ShowTut(teamScreen->GetRectBtFight()->node());
     Progress("tutorial started");
 }
 

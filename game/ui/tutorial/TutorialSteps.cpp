@@ -10,6 +10,12 @@
 #include "persistence/PrefsMgr.h"
 #include "ui/battle/UIEnterBattle.h"
 #include "ui/battle/UIGameplay.h"
+#include "ui/framework/PopupMgr.h"
+#include "ui/framework/TutorialOverlay.h"
+#include "ui/home/PopupDetailCharacter.h"
+#include "ui/home/UIHome.h"
+#include "ui/home/UITabCard.h"
+#include "ui/home/map/CampainMapController.h"
 #include "ui/framework/UIAccess.h"
 #include "ui/framework/UIMgr.h"
 #include "ui/tutorial/UITutorial.h"
@@ -58,9 +64,93 @@ void PlayFirstCard(UITutorial&) {
     engine::Time::SetTimeScale(1.f);
 }
 
+UIHome* ShownHome() {
+    UIHome* home = ui::Registry().uiHome;
+    return home && home->isShown() ? home : nullptr;
+}
+
+UITabCard* ShownCardsTab() {
+    UITabCard* tab = ui::Registry().uiTabCard;
+    return tab && tab->isShown() ? tab : nullptr;
+}
+
+PopupDetailCharacter* ShownDetail() {
+    PopupDetailCharacter* detail = ui::Registry().popupDetailCharacter;
+    return detail && detail->isShown() ? detail : nullptr;
+}
+
+CampainMapController* Map() {
+    engine::Node* map = ui::CampainMap();
+    return map ? map->GetComponentInChildren<CampainMapController>(true) : nullptr;
+}
+
+// ClickTabCard: the cards tab, where the SugarBeet card is to be dragged into the team.
+void OpenCardsTab(UITutorial&) {
+    UIHome* home = ShownHome();
+    if (!home) return Missing("home screen");
+    home->OnClickTab(UIHome::kTabCards, true);
+    UITabCard* tab = ShownCardsTab();
+    if (!tab) return Missing("cards tab");
+    Set(Step::DragCardToEmptySlot);
+    tab->ShowTutDragToEmptySlot();
+}
+
+// ShowDetailCard: the detail of the card just placed, pointed at its upgrade.
+void OpenDetail(UITutorial&) {
+    UITabCard* tab = ShownCardsTab();
+    if (!tab) return Missing("cards tab");
+    ui::ShowTutorialOverlay();
+    tab->OnClickCard(CharacterID::SugarBeet);
+    PopupDetailCharacter* detail = ShownDetail();
+    if (!detail) return Missing("character detail");
+    Set(Step::UpgradeCard);
+    detail->ShowTutUpgradeCard();
+}
+
+void Upgrade(UITutorial&) {
+    PopupDetailCharacter* detail = ShownDetail();
+    if (!detail) return Missing("character detail");
+    detail->UpgradeCard();
+    Set(Step::ClosePopupDetail);
+    detail->ShowTutClosePopup();
+}
+
+void CloseDetail(UITutorial& overlay) {
+    ui::Popups().HidePopUp(UIName::PopupDetailCharacter);
+    Set(Step::NextTeam);
+    if (UITabCard* tab = ShownCardsTab()) tab->ShowTutNextTeam(&overlay);
+}
+
+void ShowNextTeam(UITutorial& overlay) {
+    UITabCard* tab = ShownCardsTab();
+    if (!tab) return Missing("cards tab");
+    tab->NextTeam();
+    Set(Step::PrevTeam);
+    tab->ShowTutPrevTeam(&overlay);
+}
+
+void ShowPrevTeam(UITutorial& overlay) {
+    UITabCard* tab = ShownCardsTab();
+    if (!tab) return Missing("cards tab");
+    tab->PrevTeam();
+    Set(Step::ClickTabCampain);
+    if (UIHome* home = ShownHome()) home->ShowTutClickTab(&overlay, UIHome::kTabMap);
+}
+
+void OpenMap(UITutorial& overlay) {
+    UIHome* home = ShownHome();
+    if (!home) return Missing("home screen");
+    home->OnClickTab(UIHome::kTabMap, true);
+    Set(Step::ClickLevel1);
+    if (CampainMapController* map = Map()) map->ShowTutClickLevel(&overlay, 1);
+}
+
 // ClickLevel1: the second level's team screen, pointed at its fight button.
 void OpenLevel2(UITutorial& overlay) {
-    UIEnterBattle* screen = UIEnterBattle::ShowForCampainLevel(1);
+    CampainMapController* map = Map();
+    if (!map) return Missing("campaign map");
+    map->ClickLevel(1);
+    UIEnterBattle* screen = ShownTeamScreen();
     if (!screen) return Missing("team screen for level 2");
     Set(Step::BattleLevel1);
     overlay.ShowTut(screen->GetRectBtFight()->node());
@@ -89,6 +179,13 @@ void OnTapFocus(UITutorial& overlay) {
     switch (StaticVariable::currentTutStep) {
         case Step::EnterBattle: return Fight(overlay, Step::SpawnFirstCharacter);
         case Step::SpawnFirstCharacter: return PlayFirstCard(overlay);
+        case Step::ClickTabCard: return OpenCardsTab(overlay);
+        case Step::ShowDetailCard: return OpenDetail(overlay);
+        case Step::UpgradeCard: return Upgrade(overlay);
+        case Step::ClosePopupDetail: return CloseDetail(overlay);
+        case Step::NextTeam: return ShowNextTeam(overlay);
+        case Step::PrevTeam: return ShowPrevTeam(overlay);
+        case Step::ClickTabCampain: return OpenMap(overlay);
         case Step::ClickLevel1: return OpenLevel2(overlay);
         case Step::BattleLevel1: return Fight(overlay, Step::None);
         default: return;
