@@ -27,6 +27,7 @@
 #include "services/IAPConfig.h"
 #include "services/LocalStoreOverlay.h"
 #include "ui/tutorial/TutorialPreview.h"
+#include "ui/tutorial/TutorialSteps.h"
 
 namespace TalvexFramework {
 
@@ -58,13 +59,8 @@ void SeedSampleProfile() {
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 6; ++s) PrefsMgr::SetTeam(t, s, teams[t][s]);
     PrefsMgr::SetTeamUsing(0);
-    // A returning player has no tutorial: one that the fresh profile's first start began is put
-    // away, with the team screen it opened.
-    if (StaticVariable::currentTutStep != TutorialStep::None) {
-        StaticVariable::currentTutStep = TutorialStep::None;
-        ui::Popups().HidePopUp(UIName::UITutorial);
-        ui::Popups().HidePopUp(UIName::UIEnterBattle);
-    }
+    // A returning player has no tutorial: one that the fresh profile's first start began goes.
+    Morrowfen::TutorialSteps::EndTutorial();
 }
 
 CanvasType PreviewLayer(UIName name) {

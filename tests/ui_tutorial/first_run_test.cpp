@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,18 @@
 #include "core/StaticVariable.h"
 #include "data/DataCharacterMgr.h"
 #include "data/GameDataMgr.h"
+#include "battle/BaseCharacter.h"
+#include "battle/BaseTower.h"
+#include "battle/GamePlayMgr.h"
+#include "core/EnumTraits.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "persistence/PrefsMgr.h"
+#include "ui/battle/UIGameplay.h"
+#include "ui/framework/UIMgr.h"
+#include "ui/home/UIHome.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/tutorial/AutoplayTutorial.h"
 
@@ -20,7 +32,61 @@ using namespace TalvexFramework;
 
 namespace {
 
-class FirstRunTest : public TutorialFixture, public ::testing::WithParamInterface<bool> {};
+// What the screens do differently while the tutorial runs, watched frame by frame along the run.
+struct TutorialRules {
+    int battleFrames = 0, speedShown = 0, towerNotRaised = 0, allyNotRaised = 0, allies = 0;
+    int pauseOpened = 0, advertShown = 0, tabSwitched = 0;
+    int escPresses = 0, tabProbes = 0;
+    std::map<CharacterID, int> cardsBefore, cardsAfter;
+    TutorialStep lastStep = TutorialStep::None;
+};
+
+class FirstRunTest : public TutorialFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    static std::map<CharacterID, int> Cards() {
+        std::map<CharacterID, int> out;
+        for (const auto& e : EnumEntries<CharacterID>())
+            if (e.value != CharacterID::None) out[e.value] = PrefsMgr::GetCardCharacter(e.value);
+        return out;
+    }
+    void Watch(TutorialRules& r) {
+        GameMgr& root = game->root();
+        const TutorialStep step = StaticVariable::currentTutStep;
+        if (step == TutorialStep::None) return;
+        if (engine::Node* ad = engine::World::Current().FindRoot("HouseAdOverlay"); ad && ad->activeInHierarchy()) ++r.advertShown;
+        if (root.popupMgr->CheckPopupActive(UIName::PopupPause)) ++r.pauseOpened;
+        const bool inTutorialBattle = step == TutorialStep::ClickTabCard && StaticVariable::isInBattle && !StaticVariable::isEndGame;
+        if (inTutorialBattle) {
+            if (r.battleFrames++ == 0) r.cardsBefore = Cards();
+            if (hud().btSpeed->node()->activeInHierarchy()) ++r.speedShown;
+            if (root.gameplayMgr->trTowerPlayer->GetComponent<Morrowfen::BaseTower>()->maxHealth != 100000.f) ++r.towerNotRaised;
+            for (engine::Node* ally : root.gameplayMgr->alliesAlive) {
+                ++r.allies;
+                if (ally->GetComponent<Morrowfen::BaseCharacter>()->maxHealth != 100000.f) ++r.allyNotRaised;
+            }
+            // The pause key, now and then, as an impatient player would press it.
+            if (r.battleFrames % 300 == 10) {
+                input->KeyPress(engine::Key::Escape);
+                ++r.escPresses;
+            }
+        }
+        if (step == TutorialStep::DragCardToEmptySlot && r.cardsAfter.empty()) r.cardsAfter = Cards();
+        // The tabs in the steps that teach the team editor: a tap on the shop's tab (it reaches the
+        // screen in the drag steps) and a forced switch change nothing.
+        if (step != r.lastStep) {
+            r.lastStep = step;
+            const bool inert = step == TutorialStep::DragCardToEmptySlot || step == TutorialStep::SwapCardInIeam ||
+                               step == TutorialStep::NextTeam || step == TutorialStep::PrevTeam;
+            if (inert && root.uiMgr->uiHome) {
+                UIHome& home = *root.uiMgr->uiHome;
+                ++r.tabProbes;
+                const int before = home.lastIndexTab;
+                home.OnClickTab(0, true);
+                if (home.lastIndexTab != before) ++r.tabSwitched;
+            }
+        }
+    }
+};
 
 TEST_P(FirstRunTest, TheScriptedPlayerFollowsTheHandThroughEveryStep) {
     const bool playBattle = GetParam();
@@ -30,9 +96,11 @@ TEST_P(FirstRunTest, TheScriptedPlayerFollowsTheHandThroughEveryStep) {
     // What the upgrade step will check: two spare SugarBeet against the two its first level asks,
     // and the price against the gold.
     int sugarBeetCards = -1, goldBeforeUpgrade = -1;
+    TutorialRules rules;
     bool done = false;
     for (int frame = 0; frame < 60 * 1500 && !done; ++frame) {
         game->Step();
+        Watch(rules);
         if (StaticVariable::currentTutStep == TutorialStep::UpgradeCard && sugarBeetCards < 0) {
             sugarBeetCards = PrefsMgr::GetCardCharacter(CharacterID::SugarBeet);
             goldBeforeUpgrade = PrefsMgr::Gold();
@@ -67,6 +135,31 @@ TEST_P(FirstRunTest, TheScriptedPlayerFollowsTheHandThroughEveryStep) {
     EXPECT_GE(sugarBeetCards, row.copiesUpgrade);
     EXPECT_GE(goldBeforeUpgrade, 1000);
     EXPECT_EQ(PrefsMgr::Gold(), goldBeforeUpgrade - row.priceUpgrade);
+
+    // The rules of the other screens held all along.
+    EXPECT_GT(rules.battleFrames, 600);
+    EXPECT_EQ(rules.speedShown, 0) << "the x2 speed button is hidden in the tutorial battle";
+    EXPECT_EQ(rules.towerNotRaised, 0) << "the player's tower holds 100 000";
+    EXPECT_EQ(rules.allyNotRaised, 0) << "the player's characters hold 100 000";
+    EXPECT_GT(rules.allies, 0);
+    EXPECT_GT(rules.escPresses, 0);
+    EXPECT_EQ(rules.pauseOpened, 0) << "the pause key does nothing in the tutorial";
+    EXPECT_EQ(rules.advertShown, 0) << "no interstitial after the result popup";
+    EXPECT_EQ(rules.tabProbes, 4);
+    EXPECT_EQ(rules.tabSwitched, 0) << "the tabs are inert in the team editor's steps";
+    // The roll of the tutorial battle: character cards come as SugarBeet, two at a time; after a
+    // loss the collection hands the two the drag needs.
+    for (const auto& [id, count] : rules.cardsAfter) {
+        if (id == CharacterID::SugarBeet) continue;
+        EXPECT_EQ(count, rules.cardsBefore[id]) << EnumName(id);
+    }
+    const int sugarBeetWon = rules.cardsAfter[CharacterID::SugarBeet] - rules.cardsBefore[CharacterID::SugarBeet];
+    if (playBattle) {
+        EXPECT_GE(sugarBeetWon, 2);
+        EXPECT_EQ(sugarBeetWon % 2, 0);
+    } else {
+        EXPECT_EQ(sugarBeetWon, 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TutorialBattle, FirstRunTest, ::testing::Values(true, false),

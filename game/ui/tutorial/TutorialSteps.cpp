@@ -175,6 +175,15 @@ bool IsSquareFrame(Step step) {
     }
 }
 
+void EndTutorial() {
+    if (StaticVariable::currentTutStep == Step::None) return;
+    const Step step = StaticVariable::currentTutStep;
+    StaticVariable::currentTutStep = Step::None;
+    ui::Popups().HidePopUp(UIName::UITutorial);
+    if (step == Step::EnterBattle) ui::Popups().HidePopUp(UIName::UIEnterBattle);
+    engine::Time::SetTimeScale(1.f);
+}
+
 void OnTapFocus(UITutorial& overlay) {
     switch (StaticVariable::currentTutStep) {
         case Step::EnterBattle: return Fight(overlay, Step::SpawnFirstCharacter);

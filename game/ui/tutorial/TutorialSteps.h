@@ -22,6 +22,10 @@ bool IsSquareFrame(TutorialStep step);
 // The player tapped the highlight of the current step (the overlay is already back in the pool):
 // carries the step out on the screens, moves to the next step and points at its element.
 void OnTapFocus(UITutorial& overlay);
+// Ends a tutorial under way at once, for a run that goes elsewhere (a sample profile, a bot that
+// plays a chosen level): the step becomes None, and the overlay and the team screen it opened are
+// put away. Nothing is stored: the profile already says the tutorial was offered.
+void EndTutorial();
 
 }  // namespace TutorialSteps
 
