@@ -112,6 +112,21 @@ TEST_F(StepsTest, AFightThatCannotStartKeepsTheStepAndPointsAgain) {
     EXPECT_EQ(overlay()->focus()->name(), "bt_fight");
 }
 
+TEST_F(StepsTest, AStepWhoseScreenIsNotUpStaysAndPointsAgain) {
+    StartGame();
+    Settle();
+    // The detail step with no cards tab behind the overlay: nothing opens, nothing is left blocked.
+    StaticVariable::currentTutStep = TutorialStep::ShowDetailCard;
+    engine::Node* slot = game->root().popupMgr->ShownInstance(UIName::UIEnterBattle)->FindTransformRecursive("bt_close");
+    overlay()->ShowTut(slot);
+    Settle();
+    TapFrame();
+    EXPECT_EQ(StaticVariable::currentTutStep, TutorialStep::ShowDetailCard);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->focus(), slot);
+    EXPECT_TRUE(overlay()->rectHighLight1->node()->activeSelf());
+}
+
 TEST_F(StepsTest, AQuitInTheMiddleEndsTheTutorialForGood) {
     for (bool finishFirstBattleStep : {false, true}) {
         SCOPED_TRACE(finishFirstBattleStep ? "quit in the first battle" : "quit on the team screen");

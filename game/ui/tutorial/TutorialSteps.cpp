@@ -29,10 +29,12 @@ namespace {
 
 void Set(Step step) { StaticVariable::currentTutStep = step; }
 
-// A screen the step needs is not up: the step stays, so the player is not moved past it.
-void Missing(const char* what) {
+// A screen the step needs is not up: the step stays (the player is not moved past it) and its
+// element is pointed at again, so it can be tried once more instead of leaving a blocked screen.
+bool Missing(const char* what) {
     engine::LogWarning(std::string("tutorial: step ") + std::string(EnumName(StaticVariable::currentTutStep)) +
                        " found no " + what);
+    return false;
 }
 
 UIEnterBattle* ShownTeamScreen() {
@@ -42,26 +44,26 @@ UIEnterBattle* ShownTeamScreen() {
 
 // EnterBattle and BattleLevel1: the team screen's fight. The next step is set first, so the battle
 // is set up for it: the second battle is an ordinary one (its tower's health, the speed button). A
-// battle that does not start (a team with nothing to play) takes the step back and points at the
-// button again.
-void Fight(UITutorial& overlay, Step next) {
+// battle that does not start (a team with nothing to play) takes the step back.
+bool Fight(Step next) {
     UIEnterBattle* screen = ShownTeamScreen();
     if (!screen) return Missing("team screen");
     const Step step = StaticVariable::currentTutStep;
     Set(next);
     screen->EnterGame();
-    if (StaticVariable::isInBattle) return;
+    if (StaticVariable::isInBattle) return true;
     Set(step);
-    overlay.ShowTut(screen->GetRectBtFight()->node());
+    return false;
 }
 
 // SpawnFirstCharacter: the first card plays and the frozen battle runs on.
-void PlayFirstCard(UITutorial&) {
+bool PlayFirstCard(UITutorial&) {
     UIGameplay* hud = ui::Registry().uiGameplay;
     if (!hud || !hud->isShown()) return Missing("battle HUD");
     hud->OnClickCard(CharacterID::BoxingChicken, PrefsMgr::GetLevelCharacter(CharacterID::BoxingChicken), 0);
     Set(Step::ClickTabCard);
     engine::Time::SetTimeScale(1.f);
+    return true;
 }
 
 UIHome* ShownHome() {
@@ -85,7 +87,7 @@ CampainMapController* Map() {
 }
 
 // ClickTabCard: the cards tab, where the SugarBeet card is to be dragged into the team.
-void OpenCardsTab(UITutorial&) {
+bool OpenCardsTab(UITutorial&) {
     UIHome* home = ShownHome();
     if (!home) return Missing("home screen");
     home->OnClickTab(UIHome::kTabCards, true);
@@ -93,10 +95,11 @@ void OpenCardsTab(UITutorial&) {
     if (!tab) return Missing("cards tab");
     Set(Step::DragCardToEmptySlot);
     tab->ShowTutDragToEmptySlot();
+    return true;
 }
 
 // ShowDetailCard: the detail of the card just placed, pointed at its upgrade.
-void OpenDetail(UITutorial&) {
+bool OpenDetail(UITutorial&) {
     UITabCard* tab = ShownCardsTab();
     if (!tab) return Missing("cards tab");
     ui::ShowTutorialOverlay();
@@ -105,48 +108,54 @@ void OpenDetail(UITutorial&) {
     if (!detail) return Missing("character detail");
     Set(Step::UpgradeCard);
     detail->ShowTutUpgradeCard();
+    return true;
 }
 
-void Upgrade(UITutorial&) {
+bool Upgrade(UITutorial&) {
     PopupDetailCharacter* detail = ShownDetail();
     if (!detail) return Missing("character detail");
     detail->UpgradeCard();
     Set(Step::ClosePopupDetail);
     detail->ShowTutClosePopup();
+    return true;
 }
 
-void CloseDetail(UITutorial& overlay) {
+bool CloseDetail(UITutorial& overlay) {
     ui::Popups().HidePopUp(UIName::PopupDetailCharacter);
     Set(Step::NextTeam);
     if (UITabCard* tab = ShownCardsTab()) tab->ShowTutNextTeam(&overlay);
+    return true;
 }
 
-void ShowNextTeam(UITutorial& overlay) {
+bool ShowNextTeam(UITutorial& overlay) {
     UITabCard* tab = ShownCardsTab();
     if (!tab) return Missing("cards tab");
     tab->NextTeam();
     Set(Step::PrevTeam);
     tab->ShowTutPrevTeam(&overlay);
+    return true;
 }
 
-void ShowPrevTeam(UITutorial& overlay) {
+bool ShowPrevTeam(UITutorial& overlay) {
     UITabCard* tab = ShownCardsTab();
     if (!tab) return Missing("cards tab");
     tab->PrevTeam();
     Set(Step::ClickTabCampain);
     if (UIHome* home = ShownHome()) home->ShowTutClickTab(&overlay, UIHome::kTabMap);
+    return true;
 }
 
-void OpenMap(UITutorial& overlay) {
+bool OpenMap(UITutorial& overlay) {
     UIHome* home = ShownHome();
     if (!home) return Missing("home screen");
     home->OnClickTab(UIHome::kTabMap, true);
     Set(Step::ClickLevel1);
     if (CampainMapController* map = Map()) map->ShowTutClickLevel(&overlay, 1);
+    return true;
 }
 
 // ClickLevel1: the second level's team screen, pointed at its fight button.
-void OpenLevel2(UITutorial& overlay) {
+bool OpenLevel2(UITutorial& overlay) {
     CampainMapController* map = Map();
     if (!map) return Missing("campaign map");
     map->ClickLevel(1);
@@ -154,6 +163,25 @@ void OpenLevel2(UITutorial& overlay) {
     if (!screen) return Missing("team screen for level 2");
     Set(Step::BattleLevel1);
     overlay.ShowTut(screen->GetRectBtFight()->node());
+    return true;
+}
+
+// The step's action; false when it could not be carried out.
+bool Carry(UITutorial& overlay) {
+    switch (StaticVariable::currentTutStep) {
+        case Step::EnterBattle: return Fight(Step::SpawnFirstCharacter);
+        case Step::SpawnFirstCharacter: return PlayFirstCard(overlay);
+        case Step::ClickTabCard: return OpenCardsTab(overlay);
+        case Step::ShowDetailCard: return OpenDetail(overlay);
+        case Step::UpgradeCard: return Upgrade(overlay);
+        case Step::ClosePopupDetail: return CloseDetail(overlay);
+        case Step::NextTeam: return ShowNextTeam(overlay);
+        case Step::PrevTeam: return ShowPrevTeam(overlay);
+        case Step::ClickTabCampain: return OpenMap(overlay);
+        case Step::ClickLevel1: return OpenLevel2(overlay);
+        case Step::BattleLevel1: return Fight(Step::None);
+        default: return true;
+    }
 }
 
 }  // namespace
@@ -185,20 +213,8 @@ void EndTutorial() {
 }
 
 void OnTapFocus(UITutorial& overlay) {
-    switch (StaticVariable::currentTutStep) {
-        case Step::EnterBattle: return Fight(overlay, Step::SpawnFirstCharacter);
-        case Step::SpawnFirstCharacter: return PlayFirstCard(overlay);
-        case Step::ClickTabCard: return OpenCardsTab(overlay);
-        case Step::ShowDetailCard: return OpenDetail(overlay);
-        case Step::UpgradeCard: return Upgrade(overlay);
-        case Step::ClosePopupDetail: return CloseDetail(overlay);
-        case Step::NextTeam: return ShowNextTeam(overlay);
-        case Step::PrevTeam: return ShowPrevTeam(overlay);
-        case Step::ClickTabCampain: return OpenMap(overlay);
-        case Step::ClickLevel1: return OpenLevel2(overlay);
-        case Step::BattleLevel1: return Fight(overlay, Step::None);
-        default: return;
-    }
+    const engine::Weak<engine::Node> focus(overlay.focus());
+    if (!Carry(overlay) && focus.Get()) overlay.ShowTut(focus.Get());
 }
 
 }  // namespace TutorialSteps
