@@ -1,7 +1,5 @@
 #include "ui/tutorial/UITutorial.h"
 
-#include <cmath>
-
 #include "assets/SpriteMgr.h"
 #include "core/StaticVariable.h"
 #include "engine/anim/Animator.h"
