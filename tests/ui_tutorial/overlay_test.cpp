@@ -17,7 +17,9 @@
 #include "engine/ui/RectExtensions.h"
 #include "engine/ui/RectTransform.h"
 #include "pool/SimplePool.h"
+#include "ui/framework/ITutorialFocus.h"
 #include "ui/framework/PopupMgr.h"
+#include "ui/framework/TutorialOverlay.h"
 #include "ui/tutorial/UITutorial.h"
 
 using namespace TalvexFramework;
@@ -220,6 +222,19 @@ TEST_F(OverlayTest, PointingFromThePoolShowsTheOverlayThroughThePopupManager) {
     engine::Node* second = popups.ShowPopup(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
     EXPECT_NE(second, t->node());
     EXPECT_TRUE(t->node()->activeSelf());
+}
+
+TEST_F(OverlayTest, ScreensBringingTheOverlayUpWhileItIsUpShareIt) {
+    UITutorial* t = overlay();
+    ASSERT_NE(t, nullptr);
+    // Two screens' hooks in a row (the home screen's and the cards tab's, say): one overlay.
+    EXPECT_EQ(ui::ShowTutorialOverlay(), static_cast<Morrowfen::ITutorialFocus*>(t));
+    EXPECT_TRUE(ui::PointTutorialAfter(0.1f, Element("focus", {0.f, 0.f})));
+    int shown = 0;
+    engine::Node* layer = game->root().popupMgr->trCanvasPopupGeneral;
+    for (size_t i = 0; i < layer->childCount(); ++i)
+        if (layer->GetChild(i)->activeSelf() && layer->GetChild(i)->GetComponent<UITutorial>()) ++shown;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(OverlayTest, OutsideTheStepsItOnlyComesUp) {
