@@ -24,7 +24,11 @@
 #include "persistence/PrefsMgr.h"
 #include "ui/battle/UIGameplay.h"
 #include "ui/framework/UIMgr.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "ui/home/ModelCardUI.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/UITabCard.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/tutorial/AutoplayTutorial.h"
 
@@ -37,6 +41,7 @@ struct TutorialRules {
     int battleFrames = 0, speedShown = 0, towerNotRaised = 0, allyNotRaised = 0, allies = 0;
     int pauseOpened = 0, advertShown = 0, tabSwitched = 0;
     int escPresses = 0, tabProbes = 0;
+    int cardRaised = 0, cardPartsBelow = 0, cardLeftRaised = 0;
     std::map<CharacterID, int> cardsBefore, cardsAfter;
     TutorialStep lastStep = TutorialStep::None;
 };
@@ -71,6 +76,18 @@ protected:
             }
         }
         if (step == TutorialStep::DragCardToEmptySlot && r.cardsAfter.empty()) r.cardsAfter = Cards();
+        // The card to drag is drawn above the overlay as a whole (its portrait with its frame), and
+        // comes back down once it is placed.
+        if (UITabCard* tab = root.uiMgr->uiTabCard; tab && tab->dictCardsUI.count(CharacterID::SugarBeet)) {
+            const ModelCardUI& card = tab->dictCardsUI.at(CharacterID::SugarBeet);
+            const bool raised = card.imgFrame->material() && card.imgFrame->material()->drawOnTop;
+            const bool portraitRaised = card.imgCharacter->material() && card.imgCharacter->material()->drawOnTop;
+            if (step == TutorialStep::DragCardToEmptySlot && raised) {
+                ++r.cardRaised;
+                if (!portraitRaised) ++r.cardPartsBelow;
+            }
+            if (step == TutorialStep::ShowDetailCard && (raised || portraitRaised)) ++r.cardLeftRaised;
+        }
         // The tabs in the steps that teach the team editor: a tap on the shop's tab (it reaches the
         // screen in the drag steps) and a forced switch change nothing.
         if (step != r.lastStep) {
@@ -147,6 +164,9 @@ TEST_P(FirstRunTest, TheScriptedPlayerFollowsTheHandThroughEveryStep) {
     EXPECT_EQ(rules.advertShown, 0) << "no interstitial after the result popup";
     EXPECT_EQ(rules.tabProbes, 4);
     EXPECT_EQ(rules.tabSwitched, 0) << "the tabs are inert in the team editor's steps";
+    EXPECT_GT(rules.cardRaised, 0);
+    EXPECT_EQ(rules.cardPartsBelow, 0) << "the highlighted card is raised whole, not its frame over its portrait";
+    EXPECT_EQ(rules.cardLeftRaised, 0);
     // The roll of the tutorial battle: character cards come as SugarBeet, two at a time; after a
     // loss the collection hands the two the drag needs.
     for (const auto& [id, count] : rules.cardsAfter) {
