@@ -38,6 +38,9 @@ struct AppContext {
     bool quit = false;  // a feature asks the loop to end after this frame
     bool pacedElsewhere = false;  // a feature (the window) sleeps to the frame rate itself
     int exitCode = 0;
+    // Writes the next frame presented as DIR/<name>.png, when screenshots go to a folder (the display
+    // sets it); empty otherwise.
+    std::function<void(const std::string& name)> screenshot;
     // What is built once the world exists; the game root unless a feature brings another scene.
     std::function<void(AppContext&)> buildScene;
 };
@@ -61,5 +64,6 @@ AppFeature BattleFeature();
 AppFeature UiSceneFeature();
 AppFeature ServicesFeature();
 AppFeature JourneyFeature();
+AppFeature TutorialFeature();
 
 }  // namespace morrowfen_app

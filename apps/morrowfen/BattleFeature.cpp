@@ -10,6 +10,7 @@
 #include "engine/core/CliNumbers.h"
 #include "engine/core/Log.h"
 #include "ui/battle/UIEnterBattle.h"
+#include "ui/tutorial/TutorialSteps.h"
 
 namespace morrowfen_app {
 
@@ -18,6 +19,7 @@ AppFeature BattleFeature() {
         int level = -1;
         bool autoplay = false;
         bool shown = false;
+        bool tutorialEnded = false;
     };
     auto s = std::make_shared<State>();
     AppFeature f;
@@ -28,6 +30,12 @@ AppFeature BattleFeature() {
     };
     f.afterFrame = [s](AppContext& ctx) {
         if (s->level < 0) return;
+        // The level chosen here is played instead of a first start's tutorial (which has a player
+        // of its own, --autoplay-tutorial).
+        if (!s->tutorialEnded && ctx.root && ctx.root->ReportLoadAsyncDone() == 0) {
+            s->tutorialEnded = true;
+            Morrowfen::TutorialSteps::EndTutorial();
+        }
         if (s->autoplay) {
             if (!Morrowfen::RunAutoplayBattle(ctx.root, s->level)) return;
             ctx.quit = true;  // the loop logs its own outcome

@@ -38,6 +38,10 @@ AppFeature DisplayFeature() {
         s->host->Attach(*ctx.world);
         ctx.host = s->host.get();
         ctx.pacedElsewhere = !ctx.options.headless;
+        if (!s->options.screenshotDir.empty())
+            ctx.screenshot = [s](const std::string& name) {
+                if (s->host) s->host->RequestScreenshot(s->options.screenshotDir / (name + ".png"));
+            };
         if (ctx.options.scene == "gallery") ctx.buildScene = [](AppContext& c) { engine::BuildGallery(*c.world); };
     };
     f.afterFrame = [s](AppContext& ctx) {

@@ -29,7 +29,8 @@ std::atomic<bool> g_interrupted{false};
 std::vector<AppFeature> Features() {
     // The journey, like a screen preview, picks its own profile folder before the profile opens.
     return {CoreFeature(),    UiSceneFeature(), JourneyFeature(), ProfileFeature(),
-            AudioFeature(),   DisplayFeature(), BattleFeature(),  ServicesFeature()};
+            AudioFeature(),   DisplayFeature(), BattleFeature(),  ServicesFeature(),
+            TutorialFeature()};
 }
 
 // Progress to stdout, problems to stderr.

@@ -39,6 +39,10 @@
 #include "effects/MySpawnParticle.h"
 #include "assets/MaterialMgr.h"
 #include "ui/framework/PopupMgr.h"
+#include "ui/battle/UIEnterBattle.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/tutorial/UITutorial.h"
+#include "ui/home/map/CampainMapController.h"
 #include "assets/PrefabsMgr.h"
 #include "assets/AssetLoaders.h"
 #include "assets/SpriteMgr.h"
@@ -271,9 +275,12 @@ void GameMgr::SeedFirstPlay() {
 void GameMgr::StartTutorial() {
     PrefsMgr::SetIsRunTutorial(false);
     StaticVariable::currentTutStep = TutorialStep::EnterBattle;
-    // The campaign map opens level 0 and the overlay points at the fight button once those
-    // screens exist; the overlay itself is shown now.
-    popupMgr->ShowPopup(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
+    // The first level's team screen, as a tap on it on the map opens it, with the overlay pointing
+    // at its fight button.
+    if (auto* map = campainMap ? campainMap->GetComponentInChildren<CampainMapController>(true) : nullptr) map->ClickLevel(0);
+    Morrowfen::UIEnterBattle* teamScreen = uiMgr->uiEnterBattle;
+    auto* overlay = popupMgr->Show<Morrowfen::UITutorial>(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
+    if (teamScreen && teamScreen->isShown() && overlay) overlay->ShowTut(teamScreen->GetRectBtFight()->node());
     Progress("tutorial started");
 }
 

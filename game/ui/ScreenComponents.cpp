@@ -25,6 +25,7 @@
 #include "ui/shop/PopupPackOffer.h"
 #include "ui/shop/UIShop.h"
 #include "ui/shop/PopupClaimReward.h"
+#include "ui/tutorial/UITutorial.h"
 
 namespace TalvexFramework {
 
@@ -68,6 +69,7 @@ void RegisterScreenComponents() {
         v.Get("cardSize", p.cardSize);
         v.Get("spacing", p.spacing);
     });
+    ComponentRegistry::Register<Morrowfen::UITutorial>("UITutorial");
 }
 
 }  // namespace TalvexFramework

@@ -26,6 +26,8 @@
 #include "ui/home/UIHome.h"
 #include "services/IAPConfig.h"
 #include "services/LocalStoreOverlay.h"
+#include "ui/tutorial/TutorialPreview.h"
+#include "ui/tutorial/TutorialSteps.h"
 
 namespace TalvexFramework {
 
@@ -57,6 +59,8 @@ void SeedSampleProfile() {
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 6; ++s) PrefsMgr::SetTeam(t, s, teams[t][s]);
     PrefsMgr::SetTeamUsing(0);
+    // A returning player has no tutorial: one that the fresh profile's first start began goes.
+    Morrowfen::TutorialSteps::EndTutorial();
 }
 
 CanvasType PreviewLayer(UIName name) {
@@ -270,6 +274,7 @@ bool PreviewScreen(UIName name) {
     }
     if (name == UIName::PopupDetailCharacter) return PreviewDetail();
     if (name == UIName::PopupClaimReward) return PreviewClaimReward();
+    if (name == UIName::UITutorial) return Morrowfen::PreviewTutorial();
     engine::Node* root = ui::Popups().ShowPopup(name, layer);
     return root != nullptr;
 }

@@ -10,6 +10,7 @@
 namespace TalvexFramework {
 
 // Writes the sample profile into the current settings store.
+// A first-run tutorial already under way is ended, since the sample player is a returning one.
 void SeedSampleProfile();
 // The layer a screen is shown in by the game's own flow.
 CanvasType PreviewLayer(UIName name);

@@ -32,6 +32,9 @@ TEST(BattleWarmUp, AfterTheLoadingCoverALevelTenBattleIsEnteredWithoutRasterisin
     const size_t worldPages = engine::SpriteAtlas::PageCount(engine::SpriteAtlas::Group::World);
     EXPECT_GE(worldPages, 1u) << "the characters are in the cameras' pages already";
     const int uploads = scope.device.stats().textureUploads;
+    // Screen art may take a page of its own at entry (the first start's tutorial has shown the team
+    // screen before): pages of the screens are not the battle's world.
+    const size_t screenPages = engine::SpriteAtlas::PageCount(engine::SpriteAtlas::Group::Screen);
 
     GameMgr& root = game.root();
     StaticVariable::currentLevelCampain = 9;
@@ -40,7 +43,9 @@ TEST(BattleWarmUp, AfterTheLoadingCoverALevelTenBattleIsEnteredWithoutRasterisin
     root.sceneMgr->LoadGameplay();
     game.Step(3);
     EXPECT_EQ(engine::SpriteAtlas::PageCount(engine::SpriteAtlas::Group::World), worldPages);
-    EXPECT_EQ(scope.device.stats().textureUploads, uploads) << "no map, tower or character rasterised at entry";
+    const int newScreenPages =
+        static_cast<int>(engine::SpriteAtlas::PageCount(engine::SpriteAtlas::Group::Screen) - screenPages);
+    EXPECT_EQ(scope.device.stats().textureUploads, uploads + newScreenPages) << "no map, tower or character rasterised at entry";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "persistence/PrefsMgr.h"
 #include "ui/battle/UIGameplay.h"
+#include "ui/framework/PopupMgr.h"
 #include "ui/framework/UIMgr.h"
 
 using namespace TalvexFramework;
@@ -28,6 +29,7 @@ void HudFixture::SetUp() {
     // A returning player: no tutorial.
     StaticVariable::currentTutStep = TutorialStep::None;
     PrefsMgr::SetIsRunTutorial(false);
+    game->root().popupMgr->HidePopUp(UIName::UITutorial);
     script = std::make_unique<engine::ScriptedInput>(game->world());
 }
 

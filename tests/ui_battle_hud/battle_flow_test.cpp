@@ -188,6 +188,7 @@ TEST_F(HudFixture, TheTutorialHidesTheSpeedButtonAndRunsAtNormalSpeed) {
 
 TEST_F(HudFixture, WithoutATutorialOverlayTheFirstCardStepDoesNotFreezeTheBattle) {
     LogLines log;
+    game->root().popupMgr->uiPrefabs[UIName::UITutorial] = {nullptr, "UI/NoSuchOverlay"};
     StaticVariable::currentTutStep = TutorialStep::SpawnFirstCharacter;
     EnterBattle();
     game->Step(2);

@@ -110,11 +110,11 @@ TEST_F(ConfirmBuy, EnoughGemsBuyTheChestInOneHandlerAndOneCommit) {
     const int commons = CommonCards(), gold = PrefsMgr::Gold();
 
     ButtonOf(confirm->bt_buy->node())->Press();
-    // Before any frame: the gems are gone, the chest's rows are granted (2-4 common cards and
-    // 100-200 gold for sure), the reveal is up and the confirmation closed.
+    // Before any frame: the gems are gone, the chest's rows are granted (2-4 cards of each of one or
+    // two common characters, and 100-200 gold, for sure), the reveal is up and the confirmation closed.
     EXPECT_EQ(PrefsMgr::Gem(), 0);
     EXPECT_GE(CommonCards(), commons + 2);
-    EXPECT_LE(CommonCards(), commons + 4);
+    EXPECT_LE(CommonCards(), commons + 8);
     EXPECT_GE(PrefsMgr::Gold(), gold + 100);
     EXPECT_LE(PrefsMgr::Gold(), gold + 200);
     EXPECT_TRUE(Shown(UIName::PopupClaimReward));

@@ -13,7 +13,9 @@ namespace TalvexFramework::ui {
 using Morrowfen::ITutorialFocus;
 
 ITutorialFocus* ShowTutorialOverlay() {
-    engine::Node* overlay = Popups().ShowPopup(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
+    // A second show would take a second overlay from the pool: the one up already is the one.
+    engine::Node* overlay = Popups().ShownInstance(UIName::UITutorial);
+    if (!overlay) overlay = Popups().ShowPopup(UIName::UITutorial, CanvasType::CanvasPopupGeneral);
     auto* focus = overlay ? dynamic_cast<ITutorialFocus*>(overlay->GetComponent<BaseUI>()) : nullptr;
     if (!focus) {
         if (overlay) Popups().HidePopUp(UIName::UITutorial);

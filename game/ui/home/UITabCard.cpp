@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
@@ -289,12 +290,18 @@ void UITabCard::OnClickCard(CharacterID id) {
 // --- Tutorial -----------------------------------------------------------------------------------
 
 void UITabCard::HighLightCard(ModelCardUI& card) {
-    card.imgFrame->SetMaterial(ui::Materials().GetMaterial(MaterialName::UIMasked));
+    // Every part of the card goes above the overlay, in its own order: the frame alone would be
+    // drawn over the portrait and texts it carries.
+    const auto masked = ui::Materials().GetMaterial(MaterialName::UIMasked);
+    for (engine::Graphic* g : card.imgFrame->node()->GetComponentsInChildren<engine::Graphic>())
+        if (!g->material()) g->SetMaterial(masked);
     if (auto* mask = card.imgMask->node()->GetComponent<engine::Mask>()) mask->SetEnabled(false);
 }
 
 void UITabCard::StopHighLightCard(ModelCardUI& card) {
-    card.imgFrame->SetMaterial(nullptr);
+    const auto masked = ui::Materials().GetMaterial(MaterialName::UIMasked);
+    for (engine::Graphic* g : card.imgFrame->node()->GetComponentsInChildren<engine::Graphic>())
+        if (g->material() == masked) g->SetMaterial(nullptr);
     if (auto* mask = card.imgMask->node()->GetComponent<engine::Mask>()) mask->SetEnabled(true);
 }
 

@@ -1,0 +1,11 @@
+# GAME, ARGS (| separated), PROFILE: a first run from an empty profile, then a second start of it.
+string(REPLACE "|" ";" args "${ARGS}")
+file(REMOVE_RECURSE "${PROFILE}")
+execute_process(COMMAND "${GAME}" ${args} --profile-dir "${PROFILE}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "all 13 steps done")
+  message(FATAL_ERROR "first run: exit ${rc}, the tutorial was not played through\n${out}\n${err}")
+endif()
+execute_process(COMMAND "${GAME}" ${args} --profile-dir "${PROFILE}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "this start shows no tutorial")
+  message(FATAL_ERROR "second start: exit ${rc}, it must show no tutorial\n${out}\n${err}")
+endif()
