@@ -16,7 +16,11 @@
 
 namespace engine::SpriteAtlas {
 
-constexpr int kPageSize = 2048;
+// 4096: the whole game's art of one group at a screen's scale fits on about one page, so a battle
+// does not alternate between pages filled at home and pages filled by the battle (2048 pages did:
+// 25 draw calls a battle frame instead of 7). Every phone GPU of the last decade takes 4096
+// textures; a page costs 64 MiB of texture memory, and a group opens a second only when full.
+constexpr int kPageSize = 4096;
 // Rasters with a longer side keep a texture of their own (backdrops, full-screen art).
 constexpr int kMaxSide = 1024;
 
