@@ -100,7 +100,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         const glm::vec3 c = glm::vec3(view * glm::vec4(rd->SortPoint(), 1.f));
         if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
-        visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd});
+        visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd, rd->node()});
     }
     // Most frames see the same renderers with the same keys as the camera's last frame (nothing
     // changed depth, order or visibility): the order that frame sorted out holds again.
@@ -124,6 +124,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         if (k + kAhead < order.size()) {
             const char* ahead = reinterpret_cast<const char*>(order[k + kAhead].renderer);
             for (int line = 0; line < 6; ++line) __builtin_prefetch(ahead + 64 * line);
+            __builtin_prefetch(order[k + kAhead].node);  // its transform version: the node's first line
         }
         order[k].renderer->Draw(ctx);
     }
