@@ -52,14 +52,21 @@ void DrawList::AddQuad(TextureId tex, const Vertex c[4], int clip, bool onTop) {
 
 void DrawList::AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, int clip, bool onTop) {
     if (n <= 0 || ni <= 0) return;
-    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
-    Vertex* to = verts_.Grow(static_cast<size_t>(n));
-    std::memcpy(to, v, static_cast<size_t>(n) * sizeof(Vertex));
+    const size_t v0 = verts_.size();
+    AddClampedTriangles(tex, v, n, idx, ni, clip, onTop);
     // Texture coordinates computed in floats overshoot 0..1 by an ulp; devices reject that.
+    Vertex* to = verts_.data() + v0;
     for (int k = 0; k < n; ++k) {
         to[k].u = std::clamp(to[k].u, 0.f, 1.f);
         to[k].v = std::clamp(to[k].v, 0.f, 1.f);
     }
+}
+
+void DrawList::AddClampedTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, int clip,
+                                   bool onTop) {
+    if (n <= 0 || ni <= 0) return;
+    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
+    std::memcpy(verts_.Grow(static_cast<size_t>(n)), v, static_cast<size_t>(n) * sizeof(Vertex));
     const int base = Join(onTop ? onTop_ : cmds_, tex, clip, v0, i0, static_cast<uint32_t>(n), static_cast<uint32_t>(ni));
     int* out = idx_.Grow(static_cast<size_t>(ni));
     for (int k = 0; k < ni; ++k) out[k] = idx[k] + base;

@@ -29,6 +29,10 @@ public:
     Vertex* AppendQuad(TextureId tex, int clip = kNoClip, bool onTop = false);
     void AddTriangles(TextureId tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                       int clip = kNoClip, bool onTop = false);
+    // The same for vertices whose texture coordinates are within 0..1 already (kept vertices,
+    // clamped when they were made).
+    void AddClampedTriangles(TextureId tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
+                             int clip = kNoClip, bool onTop = false);
     size_t size() const { return cmds_.size(); }
     size_t onTopSize() const { return onTop_.size(); }
 
