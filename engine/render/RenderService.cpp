@@ -117,7 +117,10 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         });
         memo.sorted.swap(visible_);  // visible_ keeps a buffer for the next frame
     }
-    const std::vector<Visible>& order = memo.sorted;
+    // Drawn from a buffer of the service's own, so that nothing a renderer does while it draws
+    // (a camera going away with its memo) can pull the order from under the loop.
+    std::vector<Visible>& order = drawOrder_;
+    order.swap(memo.sorted);
     // Sorted order visits the renderers out of memory order: fetch a few ahead of their turn.
     constexpr size_t kAhead = 6;
     for (size_t k = 0; k < order.size(); ++k) {
@@ -129,6 +132,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         order[k].renderer->Draw(ctx);
     }
     lastDrawn_ += static_cast<int>(order.size());
+    if (auto it = sortMemo_.find(&cam); it != sortMemo_.end()) it->second.sorted.swap(order);
     if (!full) {
         // Keep the camera's drawing inside its viewport.
         device.SetClip(&viewport);

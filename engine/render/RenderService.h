@@ -80,6 +80,7 @@ private:
         std::vector<Visible> keys, sorted;
     };
     std::unordered_map<const Camera*, SortMemo> sortMemo_;
+    std::vector<Visible> drawOrder_;  // the order being drawn (DrawCamera)
     // The projection each camera drew with last, and its id (WorldDrawContext::projection).
     struct Projection {
         const Camera* camera;
