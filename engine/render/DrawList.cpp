@@ -36,11 +36,9 @@ int DrawList::Join(std::vector<Cmd>& list, TextureId tex, int clip, uint32_t v0,
 Vertex* DrawList::AppendQuad(TextureId tex, int clip, bool onTop) {
     const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
     const int base = Join(onTop ? onTop_ : cmds_, tex, clip, v0, i0, 4, 6);
-    verts_.resize(v0 + 4);
-    idx_.resize(i0 + 6);
-    int* idx = idx_.data() + i0;
+    int* idx = idx_.Grow(6);
     idx[0] = base, idx[1] = base + 1, idx[2] = base + 2, idx[3] = base, idx[4] = base + 2, idx[5] = base + 3;
-    return verts_.data() + v0;
+    return verts_.Grow(4);
 }
 
 void DrawList::AddQuad(TextureId tex, const Vertex c[4], int clip, bool onTop) {
@@ -54,17 +52,23 @@ void DrawList::AddQuad(TextureId tex, const Vertex c[4], int clip, bool onTop) {
 
 void DrawList::AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, int clip, bool onTop) {
     if (n <= 0 || ni <= 0) return;
-    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
-    verts_.insert(verts_.end(), v, v + n);
+    const size_t v0 = verts_.size();
+    AddClampedTriangles(tex, v, n, idx, ni, clip, onTop);
     // Texture coordinates computed in floats overshoot 0..1 by an ulp; devices reject that.
-    for (size_t k = v0; k < verts_.size(); ++k) {
-        Vertex& x = verts_[k];
-        x.u = std::clamp(x.u, 0.f, 1.f);
-        x.v = std::clamp(x.v, 0.f, 1.f);
+    Vertex* to = verts_.data() + v0;
+    for (int k = 0; k < n; ++k) {
+        to[k].u = std::clamp(to[k].u, 0.f, 1.f);
+        to[k].v = std::clamp(to[k].v, 0.f, 1.f);
     }
+}
+
+void DrawList::AddClampedTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, int clip,
+                                   bool onTop) {
+    if (n <= 0 || ni <= 0) return;
+    const auto v0 = static_cast<uint32_t>(verts_.size()), i0 = static_cast<uint32_t>(idx_.size());
+    std::memcpy(verts_.Grow(static_cast<size_t>(n)), v, static_cast<size_t>(n) * sizeof(Vertex));
     const int base = Join(onTop ? onTop_ : cmds_, tex, clip, v0, i0, static_cast<uint32_t>(n), static_cast<uint32_t>(ni));
-    idx_.resize(i0 + static_cast<size_t>(ni));
-    int* out = idx_.data() + i0;
+    int* out = idx_.Grow(static_cast<size_t>(ni));
     for (int k = 0; k < ni; ++k) out[k] = idx[k] + base;
 }
 
@@ -93,8 +97,8 @@ void DrawList::Submit(RenderDevice& device, const std::vector<Cmd>& cmds) {
             for (size_t k = i; k < j; ++k) {
                 const Cmd& c = cmds[k];
                 const int base = static_cast<int>(batchVerts_.size());
-                batchVerts_.insert(batchVerts_.end(), verts_.begin() + c.v0, verts_.begin() + c.v0 + c.vn);
-                for (uint32_t q = 0; q < c.in; ++q) batchIdx_.push_back(idx_[c.i0 + q] + base);
+                batchVerts_.insert(batchVerts_.end(), verts_.data() + c.v0, verts_.data() + c.v0 + c.vn);
+                for (uint32_t q = 0; q < c.in; ++q) batchIdx_.push_back(idx_.data()[c.i0 + q] + base);
             }
             device.DrawTriangles(tex, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIdx_.data(),
                                  static_cast<int>(batchIdx_.size()));

@@ -3,7 +3,10 @@
 // before they draw); items of draw-on-top materials go to a second list submitted last. Neighbours
 // that share texture and clip become one command as they are added, and one device call on flush.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -26,15 +29,45 @@ public:
     Vertex* AppendQuad(TextureId tex, int clip = kNoClip, bool onTop = false);
     void AddTriangles(TextureId tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                       int clip = kNoClip, bool onTop = false);
+    // The same for vertices whose texture coordinates are within 0..1 already (kept vertices,
+    // clamped when they were made).
+    void AddClampedTriangles(TextureId tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
+                             int clip = kNoClip, bool onTop = false);
     size_t size() const { return cmds_.size(); }
     size_t onTopSize() const { return onTop_.size(); }
 
     // Submits everything (draw-on-top commands last) and clears the list.
     void Flush(RenderDevice& device);
 
-    const std::vector<Vertex>& vertices() const { return verts_; }
-
 private:
+    // A growable array of plain values that leaves new elements unwritten (std::vector's resize
+    // would zero every vertex before it is written): the list's storage, reused frame after frame.
+    template <class T>
+    class PodBuffer {
+    public:
+        // Room for n more elements at the end; the pointer holds until the next Grow.
+        T* Grow(size_t n) {
+            if (size_ + n > capacity_) Reserve(std::max({capacity_ * 2, size_ + n, size_t{256}}));
+            T* p = data_.get() + size_;
+            size_ += n;
+            return p;
+        }
+        void clear() { size_ = 0; }
+        size_t size() const { return size_; }
+        T* data() { return data_.get(); }
+        const T* data() const { return data_.get(); }
+
+    private:
+        void Reserve(size_t capacity) {
+            std::unique_ptr<T[]> grown(new T[capacity]);
+            if (size_) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
+            data_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        std::unique_ptr<T[]> data_;
+        size_t size_ = 0, capacity_ = 0;
+    };
+
     // Vertices [v0, v0 + vn) and indices [i0, i0 + in), the indices relative to v0.
     struct Cmd {
         TextureId tex;
@@ -46,8 +79,8 @@ private:
     int Join(std::vector<Cmd>& list, TextureId tex, int clip, uint32_t v0, uint32_t i0, uint32_t vn, uint32_t in);
     void Submit(RenderDevice& device, const std::vector<Cmd>& cmds);
 
-    std::vector<Vertex> verts_;
-    std::vector<int> idx_;
+    PodBuffer<Vertex> verts_;
+    PodBuffer<int> idx_;
     std::vector<Cmd> cmds_, onTop_;
     std::vector<IntRect> clips_;
     std::vector<Vertex> batchVerts_;

@@ -100,7 +100,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         const glm::vec3 c = glm::vec3(view * glm::vec4(rd->SortPoint(), 1.f));
         if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
-        visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd});
+        visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd, rd->node()});
     }
     // Most frames see the same renderers with the same keys as the camera's last frame (nothing
     // changed depth, order or visibility): the order that frame sorted out holds again.
@@ -117,17 +117,22 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         });
         memo.sorted.swap(visible_);  // visible_ keeps a buffer for the next frame
     }
-    const std::vector<Visible>& order = memo.sorted;
+    // Drawn from a buffer of the service's own, so that nothing a renderer does while it draws
+    // (a camera going away with its memo) can pull the order from under the loop.
+    std::vector<Visible>& order = drawOrder_;
+    order.swap(memo.sorted);
     // Sorted order visits the renderers out of memory order: fetch a few ahead of their turn.
     constexpr size_t kAhead = 6;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k + kAhead < order.size()) {
             const char* ahead = reinterpret_cast<const char*>(order[k + kAhead].renderer);
             for (int line = 0; line < 6; ++line) __builtin_prefetch(ahead + 64 * line);
+            __builtin_prefetch(order[k + kAhead].node);  // its transform version: the node's first line
         }
         order[k].renderer->Draw(ctx);
     }
     lastDrawn_ += static_cast<int>(order.size());
+    if (auto it = sortMemo_.find(&cam); it != sortMemo_.end()) it->second.sorted.swap(order);
     if (!full) {
         // Keep the camera's drawing inside its viewport.
         device.SetClip(&viewport);

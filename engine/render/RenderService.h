@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class Node;
 class Renderer;
 class WorldDrawContext;
 class RenderDevice;
@@ -71,6 +72,7 @@ private:
         int order;      // sorting order: larger drawn later
         uint32_t index; // in renderers_: registration order breaks ties
         Renderer* renderer;
+        const Node* node;  // the renderer's
     };
     std::vector<Visible> visible_;
     // Per camera: the visible renderers of its last frame in registration order, and sorted.
@@ -78,6 +80,7 @@ private:
         std::vector<Visible> keys, sorted;
     };
     std::unordered_map<const Camera*, SortMemo> sortMemo_;
+    std::vector<Visible> drawOrder_;  // the order being drawn (DrawCamera)
     // The projection each camera drew with last, and its id (WorldDrawContext::projection).
     struct Projection {
         const Camera* camera;

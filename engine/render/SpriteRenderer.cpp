@@ -62,20 +62,27 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     if (!sprite_ || color_.a <= 0.f) return;
     const Node* n = node();
     const Material* mat = material().get();
+    const bool simple = drawMode_ == SpriteDrawMode::Simple || !sprite_->hasBorder();
+    const RenderDevice* device = RenderDevice::Current();
+    const QuadKey key{n, n->transformVersion(), ctx.projection(), drawRevision(), device ? device->generation() : 0};
+    if (simple && key.projection != 0 && key == quadKey_) {
+        // The texture too is the one of that draw: it follows from the same sprite, material,
+        // scale and device.
+        if (quadVisible_) ctx.AddProjectedQuad(quadTexture_, quad_, mat);
+        return;
+    }
     const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
     if (flipX_) std::swap(uv0.x, uv1.x);
     if (flipY_) std::swap(uv0.y, uv1.y);
 
-    if (drawMode_ == SpriteDrawMode::Simple || !sprite_->hasBorder()) {
-        const QuadKey key{n, n->transformVersion(), ctx.projection(), drawRevision(), tex.id, tex.uv0, tex.uv1};
-        if (key.projection == 0 || !(key == quadKey_)) {
-            glm::vec3 c[4];
-            LocalCorners(c);
-            quadVisible_ = ctx.ProjectLocalQuad(tex.id, ctx.LocalToTarget(n->localToWorldMatrix()), c, uv0, uv1, color_,
-                                                mat, quad_);
-            quadKey_ = key;
-        }
+    if (simple) {
+        glm::vec3 c[4];
+        LocalCorners(c);
+        quadVisible_ =
+            ctx.ProjectLocalQuad(tex.id, ctx.LocalToTarget(n->localToWorldMatrix()), c, uv0, uv1, color_, mat, quad_);
+        quadTexture_ = tex.id;
+        quadKey_ = key;
         if (quadVisible_) ctx.AddProjectedQuad(tex.id, quad_, mat);
         return;
     }

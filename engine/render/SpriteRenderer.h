@@ -87,18 +87,19 @@ private:
     };
     mutable Resolved last_;
     // The target vertices of the last simple (one-quad) draw and what they were made from: a sprite
-    // that did not move, change or change texture under the same projection draws them again.
-    // Everything that shapes the quad is in the key: the node and its transform version, the
-    // projection, this renderer's draw revision (every setter above bumps it), and the texture.
+    // that did not move or change under the same projection on the same device draws them again,
+    // with the same texture. Everything that shapes the quad or picks its texture is in the key: the
+    // node and its transform version (position, world scale), the projection (pixels per unit), this
+    // renderer's draw revision (every setter above bumps it: sprite, colour, flips, plane, size,
+    // material) and the device's generation.
     struct QuadKey {
         const Node* node = nullptr;
-        uint64_t transform = 0, projection = 0, revision = ~0ull;
-        TextureId tex = 0;
-        glm::vec2 uv0{0.f}, uv1{0.f};
+        uint64_t transform = 0, projection = 0, revision = ~0ull, device = 0;
         bool operator==(const QuadKey&) const = default;
     };
     mutable QuadKey quadKey_;
     mutable bool quadVisible_ = false;
+    mutable TextureId quadTexture_ = 0;
     mutable Vertex quad_[4]{};
     // The node's planar world scale at a transform version.
     mutable const Node* scaleNode_ = nullptr;

@@ -214,13 +214,17 @@ private:
     std::unique_ptr<Node> DetachFromParent();
     void AttachTo(Node* parent, std::unique_ptr<Node> self);
 
-    std::string name_;
+    // What every frame reads of every drawn node (activation, layer, the transform's version and
+    // dirtiness, the parent, the local position) comes first, in the node's first two cache lines;
+    // the name, read by lookups and logs only, comes after the matrix.
     int layer_ = 0;
     bool activeSelf_ = true;
     static inline uint64_t hierarchyVersion_ = 1;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool worldRoot_ = false;  // owned by the world's root list
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 0;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -231,12 +235,11 @@ private:
         float pad = 0.f;
     };
     PaddedVec3 localPosition_;
-    mutable bool dirty_ = true;
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
-    mutable uint64_t version_ = 0;
     NodeMoveListener* moveListener_ = nullptr;
+    std::string name_;
     static inline uint64_t changeEpoch_ = 0;
     static inline uint64_t freedCount_ = 0;
 };

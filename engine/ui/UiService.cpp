@@ -186,11 +186,13 @@ void UiService::Draw(DrawList& list, glm::ivec2 screen) {
                 }
                 const Color32 k = ToColor32(c);
                 // Whole pixels: neighbouring quads (slices, glyphs) then share their edges exactly.
-                cache.verts[i] = {std::round(w.x + snap.x), std::round(H - w.y + snap.y), k.r, k.g, k.b, k.a, src.uv.x, src.uv.y};
+                // Texture coordinates within 0..1 here once, so each frame's copy needs no clamp.
+                cache.verts[i] = {std::round(w.x + snap.x), std::round(H - w.y + snap.y), k.r, k.g, k.b, k.a,
+                                  std::clamp(src.uv.x, 0.f, 1.f), std::clamp(src.uv.y, 0.f, 1.f)};
             }
         }
         for (const auto& part : mesh.parts) {
-            list.AddTriangles(part.texture, cache.verts.data() + part.v0, static_cast<int>(part.vn), &mesh.indices[part.i0],
+            list.AddClampedTriangles(part.texture, cache.verts.data() + part.v0, static_cast<int>(part.vn), &mesh.indices[part.i0],
                               static_cast<int>(part.in), clipIndex, mat && mat->drawOnTop);
         }
     });

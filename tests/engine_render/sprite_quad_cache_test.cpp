@@ -98,3 +98,28 @@ INSTANTIATE_TEST_SUITE_P(Changes, SpriteQuadCacheTest, ::testing::ValuesIn(kCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+class SpriteQuadDeviceTest : public RenderFixture {};
+
+TEST_F(SpriteQuadDeviceTest, ANewDeviceGetsItsOwnTextureForTheKeptQuad) {
+    Node* camNode = Node::Create("Main Camera");
+    camNode->SetPosition({0.f, 0.f, -10.f});
+    camNode->AddComponent<Camera>()->orthographicSize = 5.f;
+    auto* sr = Node::Create("sprite")->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprites::Load("square"));
+    Frame();
+    Frame();
+    ASSERT_FALSE(device.lastFrame().empty());
+    NullRenderDevice other{1920, 1080};
+    RenderDevice::SetCurrent(&other);
+    h.Step();
+    other.Present();
+    ASSERT_FALSE(other.lastFrame().empty());
+    EXPECT_GT(other.liveTextures(), 0u) << "the sprite is rasterised for the device it is drawn on";
+    EXPECT_NE(other.lastFrame().back().texture, 0u);
+    RenderDevice::SetCurrent(&device);
+}
+
+}  // namespace
