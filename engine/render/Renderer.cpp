@@ -67,9 +67,18 @@ bool WorldDrawContext::ProjectLocalQuad(TextureId tex, const glm::mat4& m, const
                                         glm::vec2 uv1, const Color& color, const Material* material,
                                         Vertex out[4]) const {
     glm::vec2 p[4];
-    if (!TargetCorners(m, corners, size_, p)) return false;
+    const bool on = TargetCorners(m, corners, size_, p);
     WriteQuad(tex, p, uv0, uv1, color, material, out);
-    return true;
+    return on;
+}
+
+bool WorldDrawContext::OnTarget(const Vertex v[4]) const {
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+    }
+    return !(maxX < 0 || maxY < 0 || minX > size_.x || minY > size_.y);
 }
 
 void WorldDrawContext::AddLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,

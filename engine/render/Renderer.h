@@ -37,7 +37,8 @@ public:
     glm::mat4 LocalToTarget(const glm::mat4& localToWorld) const { return toTarget_ * localToWorld; }
     void AddLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
                       glm::vec2 uv1, const Color& color, const Material* material);
-    // The vertices AddLocalQuad would add, without adding them; false when the quad is off target.
+    // The vertices AddLocalQuad would add, without adding them (written even off target, so a
+    // caller may move them later); false when the quad is off target.
     bool ProjectLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
                           glm::vec2 uv1, const Color& color, const Material* material, Vertex out[4]) const;
     // A quad from ProjectLocalQuad (kept from an earlier frame of the same projection).
@@ -49,6 +50,8 @@ public:
     void SetProjection(uint64_t id) { projection_ = id; }
     const glm::mat4& toTarget() const { return toTarget_; }
     glm::vec2 targetSize() const { return size_; }
+    // Whether a quad of target vertices touches the target.
+    bool OnTarget(const Vertex v[4]) const;
     // Triangles already in target pixels.
     void AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, const Material* material);
     DrawList& list() { return list_; }

@@ -101,6 +101,13 @@ private:
     mutable bool quadVisible_ = false;
     mutable TextureId quadTexture_ = 0;
     mutable Vertex quad_[4]{};
+    // Where the kept quad was projected from: the node's world rotation and scale (the matrix's
+    // first three columns), its world position, and the quad's target positions then. A node that
+    // has only moved since (a scrolling strip, a part carried along) draws the quad moved by the
+    // same amount on the target, from these positions, so moves never add up rounding errors.
+    mutable glm::vec3 quadLinear_[3]{};
+    mutable glm::vec3 quadOrigin_{0.f};
+    mutable glm::vec2 quadBase_[4]{};
     // The node's planar world scale at a transform version.
     mutable const Node* scaleNode_ = nullptr;
     mutable uint64_t scaleVersion_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -120,6 +121,83 @@ TEST_F(SpriteQuadDeviceTest, ANewDeviceGetsItsOwnTextureForTheKeptQuad) {
     EXPECT_GT(other.liveTextures(), 0u) << "the sprite is rasterised for the device it is drawn on";
     EXPECT_NE(other.lastFrame().back().texture, 0u);
     RenderDevice::SetCurrent(&device);
+}
+
+}  // namespace
+
+namespace {
+
+// A strip that only moves (the campaign map) moves its kept quads instead of projecting them again:
+// the result must be where a fresh projection puts it, however many moves came before, off the
+// target and back, and a move that also turns or scales must be projected afresh.
+class SpriteQuadMoveTest : public RenderFixture {
+protected:
+    Node* strip = nullptr;
+    Node* part = nullptr;
+    void SetUp() override {
+        Node* camNode = Node::Create("Main Camera");
+        camNode->SetPosition({0.f, 0.f, -10.f});
+        camNode->AddComponent<Camera>()->orthographicSize = 5.f;
+        strip = Node::Create("strip");
+        part = Node::Create("part", strip);
+        part->SetLocalPosition({0.3f, -0.2f, 0.f});
+        auto* sr = part->AddComponent<SpriteRenderer>();
+        sr->SetSprite(Sprite::Blank({100, 50}));
+        sr->SetColor(Rgb255(200, 100, 50));
+    }
+    Quad Drawn() {
+        Frame();
+        const auto& calls = device.lastFrame();
+        if (calls.empty() || calls.back().vertices.size() < 4) return {};
+        return {calls.back().vertices.begin(), calls.back().vertices.begin() + 4};
+    }
+    // The quad a renderer that never saw the earlier frames draws for the strip where it is now.
+    Quad Fresh() {
+        Node* copy = World::Instantiate(*strip);
+        strip->SetActive(false);
+        Quad q = Drawn();
+        World::Current().DestroyImmediate(copy);
+        strip->SetActive(true);
+        return q;
+    }
+    static void ExpectSame(const Quad& a, const Quad& b) {
+        ASSERT_EQ(a.size(), 4u);
+        ASSERT_EQ(b.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-3f) << "corner " << i;
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-3f) << "corner " << i;
+            EXPECT_EQ(a[i].u, b[i].u);
+            EXPECT_EQ(a[i].r, b[i].r);
+        }
+    }
+};
+
+TEST_F(SpriteQuadMoveTest, AThousandSmallMovesEndWhereAFreshProjectionPutsTheQuad) {
+    Drawn();
+    for (int i = 0; i < 1000; ++i) {
+        strip->SetLocalPosition({0.0137f * static_cast<float>(i % 97), -0.0071f * static_cast<float>(i % 53), 0.f});
+        Drawn();
+    }
+    const Quad moved = Drawn();
+    ExpectSame(moved, Fresh());
+}
+
+TEST_F(SpriteQuadMoveTest, AQuadMovedOffTheTargetIsNotDrawnAndComesBackInPlace) {
+    const Quad start = Drawn();
+    strip->SetLocalPosition({40.f, 0.f, 0.f});
+    EXPECT_TRUE(Drawn().empty()) << "off the target: nothing drawn";
+    strip->SetLocalPosition({0.f, 0.f, 0.f});
+    ExpectSame(Drawn(), start);
+}
+
+TEST_F(SpriteQuadMoveTest, AMoveThatAlsoTurnsOrScalesIsProjectedAfresh) {
+    Drawn();
+    strip->SetLocalPosition({1.f, 0.f, 0.f});
+    strip->SetLocalEulerAngles({0.f, 0.f, 30.f});
+    ExpectSame(Drawn(), Fresh());
+    strip->SetLocalPosition({2.f, 1.f, 0.f});
+    strip->SetLocalScale({1.5f, 1.5f, 1.f});
+    ExpectSame(Drawn(), Fresh());
 }
 
 }  // namespace
