@@ -246,9 +246,11 @@ void Node::MarkDirtyBelow() {
 
 void Node::UpdateWorld() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_.xyz) * glm::mat4_cast(localRotation_);
-    local = glm::scale(local, localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (localDirty_) {
+        local_ = glm::scale(glm::translate(glm::mat4(1.f), localPosition_.xyz) * glm::mat4_cast(localRotation_), localScale_);
+        localDirty_ = false;
+    }
+    world_ = parent_ ? parent_->localToWorldMatrix() * local_ : local_;
     dirty_ = false;
     ++version_;
 }
@@ -257,10 +259,12 @@ glm::mat4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMat
 
 void Node::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    localDirty_ = true;
     MarkDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
+    localDirty_ = true;
     MarkDirty();
 }
 glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }

@@ -88,12 +88,14 @@ public:
     const glm::vec3& localPosition() const { return localPosition_.xyz; }
     void SetLocalPosition(const glm::vec3& p) {  // inline: tweens set thousands of positions a frame
         localPosition_.xyz = p;
+        localDirty_ = true;
         MarkDirty();
     }
     // x, y and z of `p` (its fourth lane is ignored) in one store: the tweens' fast path.
     void SetLocalPositionPadded(const glm::vec4& p) {
         static_assert(sizeof(PaddedVec3) == sizeof(glm::vec4));
         std::memcpy(static_cast<void*>(&localPosition_), &p, sizeof p);
+        localDirty_ = true;
         MarkDirty();
     }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -238,6 +240,11 @@ private:
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
+    // The local matrix, made again only when this node's own position, rotation or scale changed:
+    // a parent that moved (a scrolling strip, a walking body) leaves its children's local matrices
+    // as they were, and their world matrices cost one product.
+    mutable glm::mat4 local_{1.f};
+    mutable bool localDirty_ = true;
     NodeMoveListener* moveListener_ = nullptr;
     std::string name_;
     static inline uint64_t changeEpoch_ = 0;

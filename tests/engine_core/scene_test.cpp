@@ -359,3 +359,40 @@ TEST(FrameLoop, ComponentsWithoutPerFrameWorkStillStartAndHearThePause) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child's local matrix is kept while only its parents move: every change of its own, in any order
+// with its parents' moves, must still show in its world matrix, as made from scratch.
+TEST(NodeTransforms, AChildsWorldFollowsItsOwnChangesAfterItsParentsMovesInAnyOrder) {
+    engine::Harness h;
+    engine::Node* root = engine::Node::Create("root");
+    engine::Node* mid = engine::Node::Create("mid", root);
+    engine::Node* leaf = engine::Node::Create("leaf", mid);
+    auto expected = [&] {
+        auto local = [](const engine::Node* n) {
+            return glm::scale(glm::translate(glm::mat4(1.f), n->localPosition()) * glm::mat4_cast(n->localRotation()),
+                              n->localScale());
+        };
+        return local(root) * local(mid) * local(leaf);
+    };
+    const std::function<void()> steps[] = {
+        [&] { root->SetLocalPosition({1.f, 2.f, 0.f}); },
+        [&] { leaf->SetLocalPosition({0.5f, 0.f, 0.f}); },
+        [&] { mid->SetLocalPosition({-3.f, 0.f, 1.f}); },
+        [&] { leaf->SetLocalEulerAngles({0.f, 0.f, 40.f}); },
+        [&] { root->SetLocalPosition({4.f, 0.f, 0.f}); },
+        [&] { leaf->SetLocalScale({2.f, 0.5f, 1.f}); },
+        [&] { mid->SetLocalEulerAngles({0.f, 90.f, 0.f}); },
+        [&] { leaf->SetPosition({7.f, 1.f, 0.f}); },
+        [&] { root->SetLocalScale({3.f, 3.f, 3.f}); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        const glm::mat4 got = leaf->localToWorldMatrix(), want = expected();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-4f) << "after step " << i;
+    }
+}
+
+}  // namespace
