@@ -15,6 +15,7 @@
 #include "engine/ui/RectExtensions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/ProviderOverlayParts.h"
 
 namespace TalvexFramework {
 
@@ -27,31 +28,7 @@ using engine::RectTransform;
 using engine::Text;
 using engine::TextAnchor;
 
-const Color kInk = engine::ColorFromHex("#2b1d14");
 const Color kCream = engine::ColorFromHex("#fff1d6");
-const Color kWhite{1.f, 1.f, 1.f, 1.f};
-
-Image* Img(Node* n, const char* sprite, Color color, Image::Type type = Image::Type::Simple) {
-    auto* img = n->AddComponent<Image>();
-    if (sprite) img->SetSprite(engine::Sprites::LoadNamed(sprite));
-    img->SetColor(color);
-    img->SetType(type);
-    img->SetRaycastTarget(false);
-    return img;
-}
-
-Text* Label(Node* parent, const std::string& name, std::string_view text, glm::vec2 pos, glm::vec2 size, float fontSize,
-            Color color, float outline = 0.f, TextAnchor align = TextAnchor::MiddleCenter) {
-    Node* n = engine::CreateUiNode(name, parent, pos, size);
-    auto* t = n->AddComponent<Text>();
-    t->SetText(std::string(text));
-    t->SetFontSize(fontSize);
-    t->SetColor(color);
-    t->SetAlignment(align);
-    if (outline > 0.f) t->SetOutline(kInk, outline);
-    t->SetRaycastTarget(false);
-    return t;
-}
 
 std::string RewardCountdownText(float remaining) {
     const int seconds = static_cast<int>(std::ceil(std::max(0.f, remaining)));
@@ -78,20 +55,20 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     // The backdrop takes every touch: nothing beneath the advert can be pressed while it is up.
     Node* blocker = engine::CreateUiNode("img_blocker", root, {0, 0}, {0, 0});
     blocker->GetComponent<RectTransform>()->Stretch();
-    backdrop_ = Img(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.9f));
+    backdrop_ = overlay::AddImage(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.9f));
     backdrop_->SetRaycastTarget(true);
 
     Node* panel = panel_ = engine::CreateUiNode("tr_panel", root, {0, -10}, {1240, 740});
-    Img(panel, "ui/panel", kWhite, Image::Type::Sliced);
+    overlay::AddImage(panel, "ui/panel", overlay::kWhite, Image::Type::Sliced);
     panel->SetLocalScale({0.8f, 0.8f, 1.f});
     engine::Tweens::Scale(panel, 1.f, 0.35f).SetEase(engine::Ease::OutBack).SetUnscaled();
 
     Node* tag = engine::CreateUiNode("tr_tag", panel, {-470, 330}, {240, 70});
-    Img(tag, "ui/panel_header", kWhite, Image::Type::Sliced);
-    Label(tag, "txt_tag", "HOUSE AD", {0, 2}, {220, 60}, 34, kWhite, 3.f);
+    overlay::AddImage(tag, "ui/panel_header", overlay::kWhite, Image::Type::Sliced);
+    overlay::AddLabel(tag, "txt_tag", "HOUSE AD", {0, 2}, {220, 60}, 34, overlay::kWhite, 3.f);
 
     Node* rays = engine::CreateUiNode("img_rays", panel, {-300, 0}, {620, 620});
-    Img(rays, "UI/popup/rays", Color(1.f, 1.f, 1.f, 0.7f));
+    overlay::AddImage(rays, "UI/popup/rays", Color(1.f, 1.f, 1.f, 0.7f));
     engine::Tweens::LocalRotate(rays, {0, 0, -360}, 24.f, engine::RotateMode::FastBeyond360)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1)
@@ -99,37 +76,37 @@ void HouseAdOverlay::Build(const HouseAdCreative& creative) {
     Node* halo = engine::CreateUiNode("img_halo", panel, {-300, 0}, {520, 520});
     Color accent = engine::ColorFromHex(creative.accent);
     accent.a = 0.55f;
-    Img(halo, "ui/circle", accent);
+    overlay::AddImage(halo, "ui/circle", accent);
     Node* art = engine::CreateUiNode("tr_art", halo, {0, 10}, {500, 490});
     for (std::string_view layer : creative.art) {
         Node* part = engine::CreateUiNode("img_art", art, {0, 0}, {500, 490});
-        Img(part, std::string(layer).c_str(), kWhite)->SetPreserveAspect(true);
+        overlay::AddImage(part, std::string(layer).c_str(), overlay::kWhite)->SetPreserveAspect(true);
     }
     art->SetLocalScale({0.92f, 0.92f, 1.f});
     engine::Tweens::Scale(art, 1.f, 0.9f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled();
 
-    Label(panel, "txt_headline", creative.headline, {250, 120}, {640, 130}, 84, kWhite, 5.f);
-    Text* line = Label(panel, "txt_line", creative.line, {250, -40}, {600, 180}, 44, kInk);
+    overlay::AddLabel(panel, "txt_headline", creative.headline, {250, 120}, {640, 130}, 84, overlay::kWhite, 5.f);
+    Text* line = overlay::AddLabel(panel, "txt_line", creative.line, {250, -40}, {600, 180}, 44, overlay::kInk);
     line->SetLineSpacing(0.95f);
 
     if (kind_ == Kind::Rewarded) {
         Node* bar = engine::CreateUiNode("tr_progress", panel, {250, -230}, {560, 56});
-        Img(bar, "ui/bar_bg", kWhite, Image::Type::Sliced);
+        overlay::AddImage(bar, "ui/bar_bg", overlay::kWhite, Image::Type::Sliced);
         Node* fill = engine::CreateUiNode("img_fill", bar, {0, 0}, {536, 34});
-        progress_ = Img(fill, "ui/bar_fill", engine::ColorFromHex("#58c236"), Image::Type::Filled);
+        progress_ = overlay::AddImage(fill, "ui/bar_fill", engine::ColorFromHex("#58c236"), Image::Type::Filled);
         progress_->SetFillMethod(Image::FillMethod::Horizontal);
         progress_->SetFillAmount(0.f);
-        countdown_ = Label(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {250, -300}, {560, 70}, 46,
-                           kWhite, 4.f);
-        Img(engine::CreateUiNode("img_video", panel, {-75, -230}, {76, 76}), "UI/popup/video", kWhite)->SetPreserveAspect(true);
+        countdown_ = overlay::AddLabel(panel, "txt_countdown", RewardCountdownText(kRewardSeconds), {250, -300}, {560, 70}, 46,
+                           overlay::kWhite, 4.f);
+        overlay::AddImage(engine::CreateUiNode("img_video", panel, {-75, -230}, {76, 76}), "UI/popup/video", overlay::kWhite)->SetPreserveAspect(true);
     } else {
-        countdown_ = Label(root, "txt_countdown", std::to_string(static_cast<int>(kCloseDelay)), {-90, -90}, {110, 110},
+        countdown_ = overlay::AddLabel(root, "txt_countdown", std::to_string(static_cast<int>(kCloseDelay)), {-90, -90}, {110, 110},
                            60, kCream, 4.f);
         countdown_->node()->GetComponent<RectTransform>()->SetAnchors({1.f, 1.f}, {1.f, 1.f});
     }
 
     closeButton_ = engine::CreateUiNode("bt_close", root, {-90, -90}, {120, 120}, {1.f, 1.f});
-    Img(closeButton_, "UI/popup/close", kWhite)->SetRaycastTarget(true);
+    overlay::AddImage(closeButton_, "UI/popup/close", overlay::kWhite)->SetRaycastTarget(true);
     auto* button = closeButton_->AddComponent<engine::Button>();
     button->pressedScale = 0.92f;
     button->onClick.AddListener([this] { Close(); });

@@ -13,6 +13,7 @@
 #include "engine/ui/RectExtensions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/ProviderOverlayParts.h"
 
 namespace TalvexFramework {
 
@@ -23,37 +24,13 @@ using engine::Image;
 using engine::Node;
 using engine::Text;
 
-const Color kInk = engine::ColorFromHex("#2b1d14");
-const Color kWhite{1.f, 1.f, 1.f, 1.f};
-
-Image* Img(Node* n, const char* sprite, Color color, Image::Type type = Image::Type::Simple) {
-    auto* img = n->AddComponent<Image>();
-    if (sprite) img->SetSprite(engine::Sprites::LoadNamed(sprite));
-    img->SetColor(color);
-    img->SetType(type);
-    img->SetRaycastTarget(false);
-    return img;
-}
-
-Text* Label(Node* parent, const std::string& name, const std::string& text, glm::vec2 pos, glm::vec2 size, float fontSize,
-            Color color, float outline) {
-    Node* n = engine::CreateUiNode(name, parent, pos, size);
-    auto* t = n->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(fontSize);
-    t->SetColor(color);
-    t->SetAlignment(engine::TextAnchor::MiddleCenter);
-    if (outline > 0.f) t->SetOutline(kInk, outline);
-    t->SetRaycastTarget(false);
-    return t;
-}
 
 engine::Button* ButtonNode(Node* parent, const std::string& name, const std::string& label, glm::vec2 pos, Color color) {
     Node* n = engine::CreateUiNode(name, parent, pos, {380, 120});
-    Img(n, "ui/button", color, Image::Type::Sliced)->SetRaycastTarget(true);
+    overlay::AddImage(n, "ui/button", color, Image::Type::Sliced)->SetRaycastTarget(true);
     auto* button = n->AddComponent<engine::Button>();
     button->pressedScale = 0.93f;
-    Label(n, "txt", label, {0, 4}, {340, 100}, 60, kWhite, 4.f);
+    overlay::AddLabel(n, "txt", label, {0, 4}, {340, 100}, 60, overlay::kWhite, 4.f);
     return button;
 }
 
@@ -77,26 +54,26 @@ void LocalStoreOverlay::Build(const LocalStoreProduct& product) {
     Node* root = node();
     Node* blocker = engine::CreateUiNode("img_blocker", root, {0, 0}, {0, 0});
     blocker->GetComponent<engine::RectTransform>()->Stretch();
-    backdrop_ = Img(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.82f));
+    backdrop_ = overlay::AddImage(blocker, nullptr, Color(0.08f, 0.05f, 0.03f, 0.82f));
     backdrop_->SetRaycastTarget(true);
 
     Node* panel = panel_ = engine::CreateUiNode("tr_panel", root, {0, 0}, {1040, 640});
-    Img(panel, "ui/panel", kWhite, Image::Type::Sliced);
+    overlay::AddImage(panel, "ui/panel", overlay::kWhite, Image::Type::Sliced);
     panel->SetLocalScale({0.8f, 0.8f, 1.f});
     engine::Tweens::Scale(panel, 1.f, 0.3f).SetEase(engine::Ease::OutBack).SetUnscaled();
 
     Node* tag = engine::CreateUiNode("tr_tag", panel, {0, 300}, {420, 80});
-    Img(tag, "ui/panel_header", kWhite, Image::Type::Sliced);
-    Label(tag, "txt_tag", "LOCAL STORE", {0, 2}, {400, 70}, 40, kWhite, 3.f);
+    overlay::AddImage(tag, "ui/panel_header", overlay::kWhite, Image::Type::Sliced);
+    overlay::AddLabel(tag, "txt_tag", "LOCAL STORE", {0, 2}, {400, 70}, 40, overlay::kWhite, 3.f);
 
-    Label(panel, "txt_title", product.title, {0, 170}, {900, 110}, 72, kWhite, 5.f)->SetBestFit(true, 30, 72);
-    Label(panel, "txt_product", product.product.id, {0, 90}, {900, 50}, 30, kInk, 0.f);
+    overlay::AddLabel(panel, "txt_title", product.title, {0, 170}, {900, 110}, 72, overlay::kWhite, 5.f)->SetBestFit(true, 30, 72);
+    overlay::AddLabel(panel, "txt_product", product.product.id, {0, 90}, {900, 50}, 30, overlay::kInk, 0.f);
     Node* priceBox = engine::CreateUiNode("tr_price", panel, {0, -20}, {460, 130});
-    Img(priceBox, "ui/bar_bg", engine::ColorFromHex("#2b1d14d0"), Image::Type::Sliced);
-    Label(priceBox, "txt_price", product.product.localizedPriceString, {0, 0}, {420, 110}, 76,
+    overlay::AddImage(priceBox, "ui/bar_bg", engine::ColorFromHex("#2b1d14d0"), Image::Type::Sliced);
+    overlay::AddLabel(priceBox, "txt_price", product.product.localizedPriceString, {0, 0}, {420, 110}, 76,
           engine::ColorFromHex("#ffd84a"), 5.f)
         ->SetBestFit(true, 30, 76);
-    Label(panel, "txt_note", "Test purchase on this computer: nothing is charged.", {0, -120}, {900, 50}, 30, kInk, 0.f);
+    overlay::AddLabel(panel, "txt_note", "Test purchase on this computer: nothing is charged.", {0, -120}, {900, 50}, 30, overlay::kInk, 0.f);
 
     engine::Button* buy = ButtonNode(panel, "bt_buy", "Buy", {210, -230}, engine::ColorFromHex("#58c236"));
     engine::Button* cancel = ButtonNode(panel, "bt_cancel", "Cancel", {-210, -230}, engine::ColorFromHex("#9a8a7a"));

@@ -1,0 +1,31 @@
+#include "services/ProviderOverlayParts.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectExtensions.h"
+
+namespace TalvexFramework::overlay {
+
+engine::Image* AddImage(engine::Node* n, const char* sprite, engine::Color color, engine::Image::Type type) {
+    auto* img = n->AddComponent<engine::Image>();
+    if (sprite) img->SetSprite(engine::Sprites::LoadNamed(sprite));
+    img->SetColor(color);
+    img->SetType(type);
+    img->SetRaycastTarget(false);
+    return img;
+}
+
+engine::Text* AddLabel(engine::Node* parent, const std::string& name, std::string_view text, glm::vec2 pos,
+                       glm::vec2 size, float fontSize, engine::Color color, float outline, engine::TextAnchor align) {
+    engine::Node* n = engine::CreateUiNode(name, parent, pos, size);
+    auto* t = n->AddComponent<engine::Text>();
+    t->SetText(std::string(text));
+    t->SetFontSize(fontSize);
+    t->SetColor(color);
+    t->SetAlignment(align);
+    if (outline > 0.f) t->SetOutline(kInk, outline);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+}  // namespace TalvexFramework::overlay
