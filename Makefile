@@ -80,7 +80,7 @@ web:
 	@bash scripts/web-deps $(WEB_BUILD)/deps $(JOBS)
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DMORROWFEN_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix -DMORROWFEN_WEB_AUDIO=$(abspath $(BUILD))/assets/audio >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS)
+	@NODE_PATH=/usr/share/nodejs CCACHE_BASEDIR=$(CURDIR) cmake --build $(WEB_BUILD)/game -j $(JOBS)
 	@rm -rf $(WEB_BUILD)/site && cp -r $(WEB_BUILD)/game/site $(WEB_BUILD)/site
 	@echo "web: $(WEB_BUILD)/site is ready: serve it (python3 -m http.server -d $(WEB_BUILD)/site) and open it"
 

@@ -11,11 +11,14 @@ if(NOT EXISTS "${MORROWFEN_WEB_AUDIO}/Musics")
   message(FATAL_ERROR "MORROWFEN_WEB_AUDIO (${MORROWFEN_WEB_AUDIO}) holds no synthesised sounds")
 endif()
 
-# Content is read where the desktop build reads it: the packed data file holds the source assets and
-# the generated ones at the same paths in the page's file system. The profile lives in /save (kept
-# in the browser's IndexedDB).
+# The build steps write the generated assets (the font) into the build folder, as on the desktop;
+# the page reads all content at fixed places of its own file system, /assets and /gen, packed into
+# one data file (below). The profile lives in /save, kept in the browser's IndexedDB. Fixed places
+# also keep the compile lines free of the checkout's folder, so a compiler cache serves every clone.
 set(MORROWFEN_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
 set(MORROWFEN_GEN_ASSETS_DIR "${CMAKE_BINARY_DIR}/assets")
+set(MORROWFEN_WEB_ASSETS_AT "/assets")
+set(MORROWFEN_WEB_GEN_ASSETS_AT "/gen")
 file(MAKE_DIRECTORY ${MORROWFEN_GEN_ASSETS_DIR})
 
 # One imported target for each library, under the names the desktop build's CMake files link.
@@ -71,5 +74,9 @@ add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
 add_subdirectory(engine)
+set_property(TARGET engine_core PROPERTY COMPILE_DEFINITIONS
+  MORROWFEN_ASSETS_DIR="${MORROWFEN_WEB_ASSETS_AT}" MORROWFEN_GEN_ASSETS_DIR="${MORROWFEN_WEB_GEN_ASSETS_AT}")
+set_property(TARGET engine_core PROPERTY INTERFACE_COMPILE_DEFINITIONS
+  MORROWFEN_ASSETS_DIR="${MORROWFEN_WEB_ASSETS_AT}" MORROWFEN_GEN_ASSETS_DIR="${MORROWFEN_WEB_GEN_ASSETS_AT}")
 add_subdirectory(game)
 add_subdirectory(apps/morrowfen)

@@ -62,6 +62,14 @@
       if (loading) loading.classList.add("done");
     }
     if (state === "failed") fail("Morrowfen stopped with an error. Reload the page to play again.");
+    // A run with an end (the bot's, or a number of frames) leaves the page's cover, not a blank canvas.
+    if (state === "ended") {
+      const loading = document.getElementById("loading");
+      if (loading) loading.classList.remove("done");
+      const bar = document.getElementById("bar");
+      if (bar) bar.style.visibility = "hidden";
+      if (label()) label().textContent = "This run has ended. Reload the page to play.";
+    }
   };
 
   Module.morrowfenPaused = (paused) => { status.paused = paused; };
