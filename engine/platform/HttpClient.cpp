@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/platform/HttpRules.h"
+
 namespace engine {
 
 namespace {
@@ -44,20 +46,6 @@ UrlParts Parse(const std::string& url) {
     }
     curl_url_cleanup(u);
     return parts;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    // 127.0.0.0/8, written as four decimal parts.
-    if (host.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.')
-            ++dots;
-        else if (c < '0' || c > '9')
-            return false;
-    }
-    return dots == 3;
 }
 
 struct Transfer {
@@ -135,21 +123,6 @@ struct EasyHandle {
 };
 
 }  // namespace
-
-const char* HttpErrorName(HttpError e) {
-    switch (e) {
-        case HttpError::None: return "none";
-        case HttpError::Refused: return "refused";
-        case HttpError::Connect: return "connection failed";
-        case HttpError::Tls: return "TLS failure";
-        case HttpError::Timeout: return "timed out";
-        case HttpError::TooLarge: return "answer too large";
-        case HttpError::Status: return "HTTP error status";
-        case HttpError::Protocol: return "protocol error";
-        case HttpError::Cancelled: return "cancelled";
-    }
-    return "unknown";
-}
 
 std::string HttpSettings::CaFile() {
     if (CaOverride()) return *CaOverride();

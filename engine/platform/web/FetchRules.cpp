@@ -54,20 +54,6 @@ UrlParts ParseUrl(std::string_view url) {
     return parts;
 }
 
-bool IsLoopbackHost(std::string_view host) {
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    // 127.0.0.0/8, written as four decimal parts.
-    if (host.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.')
-            ++dots;
-        else if (c < '0' || c > '9')
-            return false;
-    }
-    return dots == 3;
-}
-
 std::string WhyRefused(std::string_view url) {
     const UrlParts parts = ParseUrl(url);
     if (!parts.ok) return "not a valid URL";

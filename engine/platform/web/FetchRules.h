@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpRules.h"
 
 namespace engine::web {
 
@@ -20,7 +21,7 @@ struct UrlParts {
 };
 
 UrlParts ParseUrl(std::string_view url);
-bool IsLoopbackHost(std::string_view host);
+using engine::IsLoopbackHost;  // the desktop client's own rule (HttpRules.h)
 // Why `url` may not be fetched; empty when it may. The sentences of the desktop client.
 std::string WhyRefused(std::string_view url);
 

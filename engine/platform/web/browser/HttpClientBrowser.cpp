@@ -90,28 +90,13 @@ EMSCRIPTEN_KEEPALIVE void morrowfen_fetch_done(int id, int status, const char* f
 
 namespace engine {
 
-const char* HttpErrorName(HttpError e) {
-    switch (e) {
-        case HttpError::None: return "none";
-        case HttpError::Refused: return "refused";
-        case HttpError::Connect: return "connection failed";
-        case HttpError::Tls: return "TLS failure";
-        case HttpError::Timeout: return "timed out";
-        case HttpError::TooLarge: return "answer too large";
-        case HttpError::Status: return "HTTP error status";
-        case HttpError::Protocol: return "protocol error";
-        case HttpError::Cancelled: return "cancelled";
-    }
-    return "unknown";
-}
-
 // The browser trusts its own certificate store; the setting is kept for the callers that read it.
 std::string HttpSettings::CaFile() { return CaOverride() ? *CaOverride() : std::string(); }
 void HttpSettings::SetCaFile(std::optional<std::string> path) { CaOverride() = std::move(path); }
 
 bool IsLoopbackUrl(const std::string& url) {
     const web::UrlParts parts = web::ParseUrl(url);
-    return parts.ok && web::IsLoopbackHost(parts.host);
+    return parts.ok && IsLoopbackHost(parts.host);
 }
 
 std::string CheckUrl(const std::string& url) { return web::WhyRefused(url); }
