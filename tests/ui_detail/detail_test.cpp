@@ -24,7 +24,9 @@ TEST_F(DetailTest, AnUnownedCardShowsTheLockTextOnlyWhileTheCampaignIsBelowItsUn
         PrefsMgr::SetLevelCampain(c.campaign);
         PopupDetailCharacter* d = Open(kBrute);
         EXPECT_EQ(Shown(d->txtLock), c.lockText);
-        if (c.lockText) EXPECT_EQ(d->txtLock->text(), "COMPLETE CAMPAIN LEVEL 15 to UNLOCK");
+        if (c.lockText) {
+            EXPECT_EQ(d->txtLock->text(), "COMPLETE CAMPAIN LEVEL 15 to UNLOCK");
+        }
         EXPECT_FALSE(Shown(d->txtLevel));
         EXPECT_FALSE(Shown(d->goProgress));
         EXPECT_FALSE(Shown(d->btUpgrade));

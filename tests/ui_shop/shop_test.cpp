@@ -30,16 +30,24 @@ TEST_F(ShopFixture, EveryPackIsARowOfTheShopTableOfItsSectionAndShowsIt) {
                              Section{shop->trContainPackSpecial, PackShopType::PackSpecial, nullptr}}) {
         SCOPED_TRACE(s.container->name());
         ASSERT_GE(s.container->childCount(), 3u);
-        if (s.freeId) EXPECT_EQ(s.container->GetChild(0)->name(), s.freeId);
+        if (s.freeId) {
+            EXPECT_EQ(s.container->GetChild(0)->name(), s.freeId);
+        }
         for (size_t i = 0; i < s.container->childCount(); ++i) {
             engine::Node* pack = s.container->GetChild(i);
             const DataPackShop data = ui::Data().GetDataPack(pack->name());
             EXPECT_EQ(data.packType, s.type) << pack->name();
-            if (s.type == PackShopType::PackGold) EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGold));
-            if (s.type == PackShopType::PackGem) EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGem));
+            if (s.type == PackShopType::PackGold) {
+                EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGold));
+            }
+            if (s.type == PackShopType::PackGem) {
+                EXPECT_EQ(TextOf(pack, "txt_reward"), "+" + std::to_string(data.rewardGem));
+            }
             // Gem prices come from the table; real-money prices from the store (below).
             const bool forGems = s.type == PackShopType::PackChest || s.type == PackShopType::PackGold;
-            if (forGems && !(i == 0 && s.freeId)) EXPECT_EQ(TextOf(pack, "txt_price"), data.price) << pack->name();
+            if (forGems && !(i == 0 && s.freeId)) {
+                EXPECT_EQ(TextOf(pack, "txt_price"), data.price) << pack->name();
+            }
         }
     }
 }
@@ -57,7 +65,9 @@ TEST_F(ShopFixture, AnOfferShowsItsGoldGemsAndTheCardsItHolds) {
         // An offer without random cards does not show the place for them.
         engine::Node* random = rewards->FindTransformRecursive("cardRarityReward");
         ASSERT_EQ(random != nullptr, data.para2 > 0);
-        if (random) EXPECT_EQ(TextOf(random, "txt_reward"), "+" + std::to_string(data.para2));
+        if (random) {
+            EXPECT_EQ(TextOf(random, "txt_reward"), "+" + std::to_string(data.para2));
+        }
     }
 }
 
