@@ -153,21 +153,7 @@ void HouseAdOverlay::Close() {
     if (closed_ || !canClose()) return;
     closed_ = true;
     closeButton_->SetActive(false);
-    engine::Tweens::Kill(panel_);
-    engine::Tweens::Scale(panel_, 0.6f, kCloseSeconds)
-        .SetEase(engine::Ease::InBack)
-        .SetUnscaled()
-        .OnComplete([this] { Finish(); });
-    engine::Image* backdrop = backdrop_;
-    engine::Tweens::To([backdrop] { return backdrop->color().a; },
-                       [backdrop](float a) {
-                           Color c = backdrop->color();
-                           c.a = a;
-                           backdrop->SetColor(c);
-                       },
-                       0.f, kCloseSeconds)
-        .SetUnscaled()
-        .SetTarget(backdrop);
+    overlay::PlayClose(panel_, backdrop_, kCloseSeconds, [this] { Finish(); });
 }
 
 void HouseAdOverlay::Finish() {

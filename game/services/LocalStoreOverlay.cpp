@@ -90,21 +90,7 @@ void LocalStoreOverlay::Answer(std::function<void()>& chosen) {
     auto answer = std::move(chosen);
     onBuy_ = {};
     onCancel_ = {};
-    engine::Tweens::Kill(panel_);
-    engine::Tweens::Scale(panel_, 0.6f, kCloseSeconds)
-        .SetEase(engine::Ease::InBack)
-        .SetUnscaled()
-        .OnComplete([this] { engine::World::Current().Destroy(node()); });
-    engine::Image* backdrop = backdrop_;
-    engine::Tweens::To([backdrop] { return backdrop->color().a; },
-                       [backdrop](float a) {
-                           Color c = backdrop->color();
-                           c.a = a;
-                           backdrop->SetColor(c);
-                       },
-                       0.f, kCloseSeconds)
-        .SetUnscaled()
-        .SetTarget(backdrop);
+    overlay::PlayClose(panel_, backdrop_, kCloseSeconds, [this] { engine::World::Current().Destroy(node()); });
     if (answer) answer();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectExtensions.h"
 
 namespace TalvexFramework::overlay {
@@ -26,6 +27,20 @@ engine::Text* AddLabel(engine::Node* parent, const std::string& name, std::strin
     if (outline > 0.f) t->SetOutline(kInk, outline);
     t->SetRaycastTarget(false);
     return t;
+}
+
+void PlayClose(engine::Node* panel, engine::Image* backdrop, float seconds, std::function<void()> done) {
+    engine::Tweens::Kill(panel);
+    engine::Tweens::Scale(panel, 0.6f, seconds).SetEase(engine::Ease::InBack).SetUnscaled().OnComplete(std::move(done));
+    engine::Tweens::To([backdrop] { return backdrop->color().a; },
+                       [backdrop](float a) {
+                           engine::Color c = backdrop->color();
+                           c.a = a;
+                           backdrop->SetColor(c);
+                       },
+                       0.f, seconds)
+        .SetUnscaled()
+        .SetTarget(backdrop);
 }
 
 }  // namespace TalvexFramework::overlay

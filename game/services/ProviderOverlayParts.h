@@ -2,6 +2,7 @@
 // store's confirmation): those overlays are the providers' nodes, made in code, not screen
 // templates, so that the screens' vocabulary stays what the game defines.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,8 @@ engine::Image* AddImage(engine::Node* n, const char* sprite, engine::Color color
 engine::Text* AddLabel(engine::Node* parent, const std::string& name, std::string_view text, glm::vec2 pos,
                        glm::vec2 size, float fontSize, engine::Color color, float outline = 0.f,
                        engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+// How an overlay goes away: its panel shrinks back while its backdrop fades out, on the unscaled
+// clock (the game may be paused under it); `done` runs once the panel is gone.
+void PlayClose(engine::Node* panel, engine::Image* backdrop, float seconds, std::function<void()> done);
 
 }  // namespace TalvexFramework::overlay
