@@ -30,6 +30,7 @@
 #include "ui/framework/BaseUI.h"
 #include "ui/framework/PopupMgr.h"
 #include "ui/framework/PopupText.h"
+#include "ReturningPlayer.h"
 
 namespace team_test {
 
@@ -68,19 +69,11 @@ protected:
         game.reset();
         g_detailShows = 0;
         GameHarness::Options o;
-        o.start = false;
         o.screenWidth = width;
         o.screenHeight = height;
         o.adsSdk = &noVideos;
-        game = std::make_unique<GameHarness>(o);
         // A returning player with no cards and empty teams: each test writes what it needs.
-        PrefsMgr::SetIsFirstPlay(false);
-        PrefsMgr::SetIsRunTutorial(false);
-        for (int t = 0; t < GameConfig::MaxTeam; ++t) SetTeam(t, {});
-        game->Start();
-        game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
-        // A returning player is greeted by the pack offer, which lies over the screens under test.
-        game->root().popupMgr->HidePopUp(UIName::PopupPackOffer);
+        game = test_support::StartReturningPlayer(o);
     }
     void TearDown() override {
         game.reset();
@@ -97,11 +90,7 @@ protected:
         PrefsMgr::SetLevelCharacter(id, level);
     }
     // Slots from 0; the rest of the six stay empty.
-    static void SetTeam(int team, std::initializer_list<CharacterID> ids) {
-        int slot = 0;
-        for (CharacterID id : ids) PrefsMgr::SetTeam(team, slot++, id);
-        for (; slot < 6; ++slot) PrefsMgr::SetTeam(team, slot, CharacterID::None);
-    }
+    static void SetTeam(int team, std::initializer_list<CharacterID> ids) { test_support::SetTeamSlots(team, ids); }
     int Levels(CharacterID id) { return chars().GetMaxUpgradeCharacter(chars().GetDetailDataCharacter(id).Rarity); }
     int CardsNeeded(CharacterID id, int level) { return chars().GetBaseDataCharacter(id, level).copiesUpgrade; }
 

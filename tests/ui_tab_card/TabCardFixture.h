@@ -16,6 +16,7 @@
 #include "core/StaticVariable.h"
 #include "data/GameDataMgr.h"
 #include "engine/input/ScriptedInput.h"
+#include "ReturningPlayer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
@@ -62,18 +63,10 @@ protected:
         game.reset();
         g_detailShows = 0;
         GameHarness::Options o;
-        o.start = false;
         o.screenWidth = width;
         o.screenHeight = height;
         o.adsSdk = &noVideos;
-        game = std::make_unique<GameHarness>(o);
-        PrefsMgr::SetIsFirstPlay(false);
-        PrefsMgr::SetIsRunTutorial(false);
-        for (int t = 0; t < GameConfig::MaxTeam; ++t) SetTeam(t, {});
-        game->Start();
-        game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
-        // A returning player is greeted by the pack offer, which lies over the screens under test.
-        game->root().popupMgr->HidePopUp(UIName::PopupPackOffer);
+        game = test_support::StartReturningPlayer(o);
         script = std::make_unique<engine::ScriptedInput>(game->world());
     }
 
@@ -86,11 +79,7 @@ protected:
         PrefsMgr::SetLevelCharacter(id, level);
     }
     // Slots from 0; the rest of the six stay empty.
-    static void SetTeam(int team, std::initializer_list<CharacterID> ids) {
-        int slot = 0;
-        for (CharacterID id : ids) PrefsMgr::SetTeam(team, slot++, id);
-        for (; slot < 6; ++slot) PrefsMgr::SetTeam(team, slot, CharacterID::None);
-    }
+    static void SetTeam(int team, std::initializer_list<CharacterID> ids) { test_support::SetTeamSlots(team, ids); }
     static std::array<CharacterID, 6> Team(int team) {
         std::array<CharacterID, 6> out{};
         for (int s = 0; s < 6; ++s) out[s] = PrefsMgr::GetCharacterOfTeam(team, s);
