@@ -15,11 +15,10 @@ namespace engine {
 namespace {
 // llround without the library call: round half away from zero (exact for |x| < 2^52).
 int64_t RoundToInt64(double x) {
-    auto t = static_cast<int64_t>(x);
+    const auto t = static_cast<int64_t>(x);
     const double f = x - static_cast<double>(t);
-    if (f >= 0.5) ++t;
-    else if (f <= -0.5) --t;
-    return t;
+    // Without branches: depths are random, so a branch here would miss half the time.
+    return t + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 }  // namespace
 
@@ -94,6 +93,8 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     // already in their final order, so neighbours merge as they come and nothing is moved later.
     visible_.clear();
     for (size_t i = 0; i < renderers_.size(); ++i) {
+        if (i + 8 < renderers_.size()) __builtin_prefetch(renderers_[i + 8]);
+        if (i + 4 < renderers_.size()) __builtin_prefetch(renderers_[i + 4]->node());
         Renderer* rd = renderers_[i];
         if (!rd->isActiveAndEnabled()) continue;
         if (!Sees(cam, rd->node())) continue;
