@@ -96,7 +96,7 @@ struct PhysicsWorld2D::Impl : public b2ContactFilter {
             w = std::make_unique<Watch>();
             w->impl = this;
             w->node = n;
-            n->SetMoveListener(w.get());
+            n->AddMoveListener(w.get());
         }
         return *w;
     }
@@ -107,7 +107,7 @@ struct PhysicsWorld2D::Impl : public b2ContactFilter {
     void Unwatch(Watch& w) {
         if (!w.colliders.empty() || w.bodies > 0) return;
         if (w.queued) std::erase(moved, &w);
-        if (w.node->moveListener() == &w) w.node->SetMoveListener(nullptr);
+        w.node->RemoveMoveListener(&w);
         watches.erase(w.node);
     }
 };
@@ -129,7 +129,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     if (lastPhysics_ == this) lastWorld_ = nullptr, lastPhysics_ = nullptr;
     world_.RemoveSystem(system_);
     for (auto& [node, watch] : impl_->watches)
-        if (node->moveListener() == watch.get()) node->SetMoveListener(nullptr);
+        node->RemoveMoveListener(watch.get());
     // Components that outlive the world (templates never entered it) must not point back here.
     for (Collider2D* c : impl_->colliders) {
         RtOf(c)->world = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FontData.h"
@@ -28,12 +29,148 @@ RenderService::RenderService(World& world) : world_(world) {
     });
 }
 
-RenderService::~RenderService() { world_.RemoveSystem(system_); }
+// The slots of a node's renderers, by index (kept right as slots move), so that a move marks them
+// without reading the renderers: a scrolling strip moves a thousand nodes a frame.
+struct RenderService::NodeWatch final : NodeMoveListener {
+    RenderService* service = nullptr;
+    std::vector<uint32_t> slots;
+    void NodeMoved(Node&) override {
+        for (uint32_t i : slots) service->slots_[i].moved = true;
+    }
+    void Replace(uint32_t from, uint32_t to) { std::replace(slots.begin(), slots.end(), from, to); }
+};
+
+RenderService::~RenderService() {
+    world_.RemoveSystem(system_);
+    for (Slot& s : slots_) s.renderer->service_ = nullptr;
+    for (auto& [node, watch] : watches_) const_cast<Node*>(node)->RemoveMoveListener(watch.get());
+}
 
 void RenderService::Register(Renderer* r) {
-    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    if (r->service_ == this) return;
+    if (r->service_) r->service_->Unregister(r);
+    Node* node = r->node();
+    r->service_ = this;
+    r->slot_ = static_cast<uint32_t>(slots_.size());
+    Slot s;
+    s.keeps = r->KeepsItsQuad();
+    s.seq = nextSeq_++;
+    s.renderer = r;
+    s.node = node;
+    slots_.push_back(s);
+    kept_.emplace_back();
+    keptFrames_.emplace_back();
+    ++slotsVersion_;
+    auto& watch = watches_[node];
+    if (!watch) {
+        watch = std::make_unique<NodeWatch>();
+        watch->service = this;
+        node->AddMoveListener(watch.get());
+    }
+    watch->slots.push_back(r->slot_);
 }
-void RenderService::Unregister(Renderer* r) { std::erase(renderers_, r); }
+
+void RenderService::Unregister(Renderer* r) {
+    if (r->service_ != this) return;
+    const uint32_t i = r->slot_;
+    Node* node = slots_[i].node;
+    if (auto it = watches_.find(node); it != watches_.end()) {
+        std::erase(it->second->slots, i);
+        if (it->second->slots.empty()) {
+            node->RemoveMoveListener(it->second.get());
+            watches_.erase(it);
+        }
+    }
+    // The last slot takes the freed one; registration order lives in `seq`, not in the position.
+    const auto last = static_cast<uint32_t>(slots_.size() - 1);
+    if (i != last) {
+        slots_[i] = slots_[last];
+        kept_[i] = kept_[last];
+        keptFrames_[i] = keptFrames_[last];
+        slots_[i].renderer->slot_ = i;
+        watches_.at(slots_[i].node)->Replace(last, i);
+    }
+    slots_.pop_back();
+    kept_.pop_back();
+    keptFrames_.pop_back();
+    ++slotsVersion_;
+    r->service_ = nullptr;
+}
+
+void RenderService::Refresh(uint32_t i) {
+    Slot& s = slots_[i];
+    Kept& kept = kept_[i];
+    // Reading the world matrix re-arms the node's watch: its next move is told again. Its last
+    // column is the node's position (Renderer::SortPoint).
+    s.sortPoint = glm::vec3(s.node->localToWorldMatrix()[3]);
+    s.layerBit = 1u << (s.node->layer() & 31);
+    if (s.changed) {
+        s.order = s.renderer->sortingOrder();
+        kept.state = Kept::None;
+    } else if (kept.state != Kept::None && (!kept.movable || !Follow(i))) {
+        kept.state = Kept::None;
+    }
+    s.moved = s.changed = false;
+}
+
+bool RenderService::Follow(uint32_t i) {
+    Kept& kept = kept_[i];
+    const KeptFrame& from = keptFrames_[i];
+    const glm::mat4& w = slots_[i].node->localToWorldMatrix();
+    // Turned or scaled: projected afresh.
+    if (glm::vec3(w[0]) != from.linear[0] || glm::vec3(w[1]) != from.linear[1] || glm::vec3(w[2]) != from.linear[2])
+        return false;
+    // The projection the quad was made under (gone when its camera changed since: made afresh).
+    const auto p = std::find_if(projections_.begin(), projections_.end(),
+                                [&](const Projection& q) { return q.id == kept.projection; });
+    if (p == projections_.end()) return false;
+    // Moved only: the same world scale, so the same texture; the quad moves on the target by the
+    // projection of the node's move.
+    const glm::vec3 dt = glm::vec3(w[3]) - from.origin;
+    const glm::mat4& t = p->toTarget;
+    const glm::vec2 d = glm::vec2(t[0]) * dt.x + glm::vec2(t[1]) * dt.y + glm::vec2(t[2]) * dt.z;
+    // The moved bounds are the bounds of the moved corners (adding one value keeps their order),
+    // so this is WorldDrawContext::OnTarget without writing the corners of a quad left off target.
+    const glm::vec2 lo = from.lo + d, hi = from.hi + d;
+    if (hi.x < 0 || hi.y < 0 || lo.x > p->size.x || lo.y > p->size.y) {
+        kept.state = Kept::OffTarget;
+        return true;
+    }
+    for (int k = 0; k < 4; ++k) kept.v[k].x = from.base[k].x + d.x, kept.v[k].y = from.base[k].y + d.y;
+    kept.state = Kept::Quad;
+    return true;
+}
+
+void RenderService::Keep(uint32_t i, const WorldDrawContext::Emitted& e, uint64_t projection, uint64_t device) {
+    Kept& kept = kept_[i];
+    kept.state = Kept::None;
+    if (e.other) return;
+    if (e.localQuads == 0 && e.quads == 0) {
+        kept.state = Kept::Nothing;
+        kept.movable = false;
+    } else if (e.localQuads == 1 && e.quads == (e.onTarget ? 1 : 0)) {
+        // One quad in the node's space: it can follow the node's moves.
+        kept.state = e.onTarget ? Kept::Quad : Kept::OffTarget;
+        kept.movable = true;
+        KeptFrame& f = keptFrames_[i];
+        const glm::mat4& w = slots_[i].node->localToWorldMatrix();
+        for (int k = 0; k < 3; ++k) f.linear[k] = glm::vec3(w[k]);
+        f.origin = glm::vec3(w[3]);
+        for (int k = 0; k < 4; ++k) f.base[k] = {e.v[k].x, e.v[k].y};
+        f.lo = glm::min(glm::min(f.base[0], f.base[1]), glm::min(f.base[2], f.base[3]));
+        f.hi = glm::max(glm::max(f.base[0], f.base[1]), glm::max(f.base[2], f.base[3]));
+    } else if (e.localQuads == 0 && e.quads == 1) {
+        kept.state = Kept::Quad;
+        kept.movable = false;
+    } else {
+        return;
+    }
+    kept.onTop = e.onTop;
+    kept.tex = e.tex;
+    kept.projection = projection;
+    kept.device = device;
+    std::memcpy(kept.v, e.v, sizeof kept.v);
+}
 
 void RenderService::RegisterCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
@@ -89,32 +226,38 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     ctx.SetProjection(ProjectionId(cam, ctx));
     const glm::mat4 view = cam.worldToCameraMatrix();
     // The renderers this camera draws, sorted before any of them draws: far to near, then sorting
-    // order, then registration (scene) order. Drawing in that order adds commands to the list
-    // already in their final order, so neighbours merge as they come and nothing is moved later.
+    // order, then registration order. Drawing in that order adds commands to the list already in
+    // their final order, so neighbours merge as they come and nothing is moved later.
+    // A component destroyed this frame is gone at once, though it stays registered until the end
+    // of the frame; and only a camera with a render root, or a model shown on a screen, needs the
+    // ancestry of every renderer.
+    const bool checkAlive = world_.hasPendingComponentDestroys();
+    const bool checkReach = cam.renderRoot || !claimedRoots_.empty();
+    const uint32_t mask = cam.cullingMask;
     visible_.clear();
-    for (size_t i = 0; i < renderers_.size(); ++i) {
-        if (i + 8 < renderers_.size()) __builtin_prefetch(renderers_[i + 8]);
-        if (i + 4 < renderers_.size()) __builtin_prefetch(renderers_[i + 4]->node());
-        Renderer* rd = renderers_[i];
-        if (!rd->isActiveAndEnabled()) continue;
-        if (!Sees(cam, rd->node())) continue;
-        const glm::vec3 c = glm::vec3(view * glm::vec4(rd->SortPoint(), 1.f));
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].moved | slots_[i].changed) Refresh(i);
+        const Slot& s = slots_[i];
+        if (!(mask & s.layerBit)) continue;
+        if (checkAlive && !s.renderer->isActiveAndEnabled()) continue;
+        if (checkReach && !InReachOf(cam, s.node)) continue;
+        const glm::vec4 c = view * glm::vec4(s.sortPoint, 1.f);
         if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
-        visible_.push_back({RoundToInt64(c.z * 1000.0), rd->sortingOrder(), static_cast<uint32_t>(i), rd, rd->node()});
+        visible_.push_back({RoundToInt64(c.z * 1000.0), s.order, i, s.seq, s.renderer});
     }
     // Most frames see the same renderers with the same keys as the camera's last frame (nothing
     // changed depth, order or visibility): the order that frame sorted out holds again.
     SortMemo& memo = sortMemo_[&cam];
     if (visible_.size() != memo.keys.size() ||
         !std::equal(visible_.begin(), visible_.end(), memo.keys.begin(), [](const Visible& a, const Visible& b) {
-            return a.depth == b.depth && a.order == b.order && a.index == b.index && a.renderer == b.renderer;
+            return a.depth == b.depth && a.order == b.order && a.slot == b.slot && a.seq == b.seq;
         })) {
         memo.keys = visible_;
         std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
             if (a.depth != b.depth) return a.depth > b.depth;
             if (a.order != b.order) return a.order < b.order;
-            return a.index < b.index;
+            return a.seq < b.seq;
         });
         memo.sorted.swap(visible_);  // visible_ keeps a buffer for the next frame
     }
@@ -122,15 +265,39 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     // (a camera going away with its memo) can pull the order from under the loop.
     std::vector<Visible>& order = drawOrder_;
     order.swap(memo.sorted);
-    // Sorted order visits the renderers out of memory order: fetch a few ahead of their turn.
-    constexpr size_t kAhead = 6;
+    const uint64_t projection = ctx.projection();
+    const RenderDevice* current = RenderDevice::Current();
+    const uint64_t generation = current ? current->generation() : 0;
+    const uint64_t slotsVersion = slotsVersion_;
+    WorldDrawContext::Emitted emitted;
+    // Sorted order visits the kept quads out of memory order: fetch a few ahead of their turn.
+    constexpr size_t kAhead = 4;
     for (size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size()) {
-            const char* ahead = reinterpret_cast<const char*>(order[k + kAhead].renderer);
-            for (int line = 0; line < 6; ++line) __builtin_prefetch(ahead + 64 * line);
-            __builtin_prefetch(order[k + kAhead].node);  // its transform version: the node's first line
+        const Visible& v = order[k];
+        if (slotsVersion_ != slotsVersion) {
+            // A renderer came or went while others drew (slots moved): draw the rest plainly.
+            v.renderer->Draw(ctx);
+            continue;
         }
-        order[k].renderer->Draw(ctx);
+        if (k + kAhead < order.size()) __builtin_prefetch(&kept_[order[k + kAhead].slot]);
+        const Kept& kept = kept_[v.slot];
+        if (kept.state != Kept::None && kept.projection == projection && kept.device == generation) {
+            if (kept.state == Kept::Quad)
+                std::memcpy(list_.AppendQuad(kept.tex, DrawList::kNoClip, kept.onTop), kept.v, sizeof kept.v);
+            continue;
+        }
+        const Slot& s = slots_[v.slot];
+        if (!s.keeps || projection == 0) {
+            s.renderer->Draw(ctx);
+            continue;
+        }
+        emitted = {};
+        ctx.Record(&emitted);
+        s.renderer->Draw(ctx);
+        ctx.Record(nullptr);
+        // Kept only if nothing changed while it drew.
+        if (slotsVersion_ == slotsVersion && !(slots_[v.slot].moved | slots_[v.slot].changed))
+            Keep(v.slot, emitted, projection, generation);
     }
     lastDrawn_ += static_cast<int>(order.size());
     if (auto it = sortMemo_.find(&cam); it != sortMemo_.end()) it->second.sorted.swap(order);
@@ -158,8 +325,7 @@ uint64_t RenderService::ProjectionId(const Camera& cam, const WorldDrawContext& 
     return it->id;
 }
 
-bool RenderService::Sees(const Camera& cam, const Node* n) const {
-    if (!(cam.cullingMask & (1u << (n->layer() & 31)))) return false;
+bool RenderService::InReachOf(const Camera& cam, const Node* n) const {
     if (cam.renderRoot) return n == cam.renderRoot || n->IsChildOf(cam.renderRoot);
     // Usually empty: only while a screen shows a model does a renderer need the ancestor walk.
     for (const Node* root : claimedRoots_)

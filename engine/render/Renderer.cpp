@@ -63,15 +63,6 @@ void WriteQuad(TextureId tex, const glm::vec2 p[4], glm::vec2 uv0, glm::vec2 uv1
 
 }  // namespace
 
-bool WorldDrawContext::ProjectLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
-                                        glm::vec2 uv1, const Color& color, const Material* material,
-                                        Vertex out[4]) const {
-    glm::vec2 p[4];
-    const bool on = TargetCorners(m, corners, size_, p);
-    WriteQuad(tex, p, uv0, uv1, color, material, out);
-    return on;
-}
-
 bool WorldDrawContext::OnTarget(const Vertex v[4]) const {
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -81,25 +72,48 @@ bool WorldDrawContext::OnTarget(const Vertex v[4]) const {
     return !(maxX < 0 || maxY < 0 || minX > size_.x || minY > size_.y);
 }
 
-void WorldDrawContext::AddLocalQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
-                                    glm::vec2 uv1, const Color& color, const Material* material) {
+void WorldDrawContext::AddTargetQuad(TextureId tex, const glm::mat4& m, const glm::vec3 corners[4], glm::vec2 uv0,
+                                     glm::vec2 uv1, const Color& color, const Material* material, bool local) {
     glm::vec2 p[4];
-    if (!TargetCorners(m, corners, size_, p)) return;
-    WriteQuad(tex, p, uv0, uv1, color, material, list_.AppendQuad(tex, DrawList::kNoClip, material && material->drawOnTop));
-}
-
-void WorldDrawContext::AddProjectedQuad(TextureId tex, const Vertex v[4], const Material* material) {
-    std::memcpy(list_.AppendQuad(tex, DrawList::kNoClip, material && material->drawOnTop), v, 4 * sizeof(Vertex));
+    const bool on = TargetCorners(m, corners, size_, p);
+    const bool onTop = material && material->drawOnTop;
+    if (on) {
+        Vertex* out = list_.AppendQuad(tex, DrawList::kNoClip, onTop);
+        WriteQuad(tex, p, uv0, uv1, color, material, out);
+        if (!record_) return;
+        ++record_->quads;
+        std::memcpy(record_->v, out, sizeof record_->v);
+    } else {
+        if (!record_ || !local) return;
+        // Off target now, but the renderer service may move it on later: written all the same.
+        WriteQuad(tex, p, uv0, uv1, color, material, record_->v);
+    }
+    record_->localQuads += local;
+    record_->tex = tex;
+    record_->onTop = onTop;
+    record_->onTarget = on;
 }
 
 void WorldDrawContext::AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni,
                                     const Material* material) {
+    // Not a quad the renderer service could keep.
     list_.AddTriangles(tex, v, n, idx, ni, DrawList::kNoClip, material && material->drawOnTop);
+    if (record_) record_->other = true;
 }
 
 glm::vec3 Renderer::SortPoint() const { return node()->position(); }
 
 void Renderer::OnEnable() { RenderService::Of(World::Current()).Register(this); }
-void Renderer::OnDisable() { RenderService::Of(World::Current()).Unregister(this); }
+void Renderer::OnDisable() {
+    if (service_) service_->Unregister(this);
+}
+
+Renderer::~Renderer() {
+    if (service_) service_->Unregister(this);
+}
+
+void Renderer::Changed() {
+    if (service_) service_->RendererChanged(*this);
+}
 
 }  // namespace engine

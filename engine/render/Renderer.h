@@ -2,6 +2,8 @@
 // sorting order, a material, and a Draw that emits quads through the camera's draw context.
 // World draw order is by depth from the camera (farther first), then sorting order.
 #pragma once
+#include <cstring>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -14,6 +16,7 @@
 namespace engine {
 
 class Camera;
+class RenderService;
 class Sprite;
 
 // What a renderer draws with while one camera renders.
@@ -30,19 +33,15 @@ public:
     // texture rectangle uv0 (top-left) .. uv1 (bottom-right). Quads entirely off target are dropped.
     void AddQuad(TextureId tex, const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
                  const Material* material) {
-        AddLocalQuad(tex, toTarget_, corners, uv0, uv1, color, material);
+        AddTargetQuad(tex, toTarget_, corners, uv0, uv1, color, material, false);
     }
     // The same with corners in a node's local space and `localToTarget` from LocalToTarget: one
     // matrix product per node instead of two per corner.
     glm::mat4 LocalToTarget(const glm::mat4& localToWorld) const { return toTarget_ * localToWorld; }
     void AddLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
-                      glm::vec2 uv1, const Color& color, const Material* material);
-    // The vertices AddLocalQuad would add, without adding them (written even off target, so a
-    // caller may move them later); false when the quad is off target.
-    bool ProjectLocalQuad(TextureId tex, const glm::mat4& localToTarget, const glm::vec3 corners[4], glm::vec2 uv0,
-                          glm::vec2 uv1, const Color& color, const Material* material, Vertex out[4]) const;
-    // A quad from ProjectLocalQuad (kept from an earlier frame of the same projection).
-    void AddProjectedQuad(TextureId tex, const Vertex v[4], const Material* material);
+                      glm::vec2 uv1, const Color& color, const Material* material) {
+        AddTargetQuad(tex, localToTarget, corners, uv0, uv1, color, material, true);
+    }
     // Names this context's projection (target matrix, target size, pixels per unit): equal ids
     // project alike, so vertices kept under one id can be drawn again while it lasts. A camera keeps
     // its id from frame to frame until any of those changes.
@@ -56,45 +55,84 @@ public:
     void AddTriangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni, const Material* material);
     DrawList& list() { return list_; }
 
+    // What one renderer's Draw made, for the renderer service to keep (Renderer::KeepsItsQuad).
+    struct Emitted {
+        int quads = 0;        // quads added to the list
+        int localQuads = 0;   // quads made by AddLocalQuad, on target or not
+        bool other = false;   // triangles that are not one quad
+        TextureId tex = 0;    // the last quad made: its texture, layer, corners, and whether it
+        bool onTop = false;   // was on target (and so added)
+        bool onTarget = false;
+        Vertex v[4];
+    };
+    // Notes what is made from now on into `e` (null: stops).
+    void Record(Emitted* e) { record_ = e; }
+
 private:
+    void AddTargetQuad(TextureId tex, const glm::mat4& toTarget, const glm::vec3 corners[4], glm::vec2 uv0,
+                       glm::vec2 uv1, const Color& color, const Material* material, bool local);
     const Camera& camera_;
     DrawList& list_;
     glm::mat4 toTarget_;
     glm::vec2 size_;
     float ppu_;
     uint64_t projection_ = 0;  // 0: unnamed, nothing may be kept under it
+    Emitted* record_ = nullptr;
 };
 
 class Renderer : public Component {
 public:
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        if (order == sortingOrder_) return;
+        sortingOrder_ = order;
+        Changed();
+    }
     const MaterialRef& material() const { return material_; }
     void SetMaterial(MaterialRef m) {
         material_ = std::move(m);
-        ++drawRevision_;
+        TouchDraw();
     }
 
     // Emits this renderer's quads.
     virtual void Draw(WorldDrawContext& ctx) const = 0;
-    // The world point depth sorting uses.
+    // The world point depth sorting uses: a point of the node's world transform (the renderer
+    // service keeps it while the node does not move).
     virtual glm::vec3 SortPoint() const;
+    // True when what Draw emits follows only from this renderer's settings (every setter calls
+    // TouchDraw), its node's world transform, the camera's projection and the device: the renderer
+    // service then keeps a single quad it drew and draws it again, without calling Draw, until one
+    // of those changes. Renderers that change by themselves (particles) leave it false.
+    virtual bool KeepsItsQuad() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
+    ~Renderer() override;
 
 protected:
     Renderer() = default;
-    Renderer(const Renderer&) = default;
+    // A copy is not registered anywhere yet.
+    Renderer(const Renderer& o)
+        : Component(o), sortingOrder_(o.sortingOrder_), material_(o.material_), drawRevision_(o.drawRevision_) {}
     // Grows with every change of what this renderer draws other than its node's transform (its
     // material here; subclasses add their own settings), for caches of its vertices.
     uint64_t drawRevision() const { return drawRevision_; }
-    void TouchDraw() { ++drawRevision_; }
+    void TouchDraw() {
+        ++drawRevision_;
+        Changed();
+    }
 
 private:
+    friend class RenderService;
+    // Tells the renderer service to look at this renderer again (its keys and kept quad).
+    void Changed();
+
     int sortingOrder_ = 0;
     MaterialRef material_;
     uint64_t drawRevision_ = 0;
+    // Where the renderer service keeps this renderer while it is registered.
+    RenderService* service_ = nullptr;
+    uint32_t slot_ = 0;
 };
 
 }  // namespace engine

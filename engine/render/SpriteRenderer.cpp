@@ -62,47 +62,15 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     if (!sprite_ || color_.a <= 0.f) return;
     const Node* n = node();
     const Material* mat = material().get();
-    const bool simple = drawMode_ == SpriteDrawMode::Simple || !sprite_->hasBorder();
-    const RenderDevice* device = RenderDevice::Current();
-    const QuadKey key{n, n->transformVersion(), ctx.projection(), drawRevision(), device ? device->generation() : 0};
-    if (simple && key.projection != 0 && key == quadKey_) {
-        // The texture too is the one of that draw: it follows from the same sprite, material,
-        // scale and device.
-        if (quadVisible_) ctx.AddProjectedQuad(quadTexture_, quad_, mat);
-        return;
-    }
-    if (simple && key.projection != 0 && key.node == quadKey_.node && key.projection == quadKey_.projection &&
-        key.revision == quadKey_.revision && key.device == quadKey_.device) {
-        const glm::mat4& w = n->localToWorldMatrix();
-        if (glm::vec3(w[0]) == quadLinear_[0] && glm::vec3(w[1]) == quadLinear_[1] && glm::vec3(w[2]) == quadLinear_[2]) {
-            // Moved only: same world scale, so the same texture; the quad moves with the node.
-            const glm::vec3 dt = glm::vec3(w[3]) - quadOrigin_;
-            const glm::mat4& t = ctx.toTarget();
-            const glm::vec2 d = glm::vec2(t[0]) * dt.x + glm::vec2(t[1]) * dt.y + glm::vec2(t[2]) * dt.z;
-            for (int i = 0; i < 4; ++i) quad_[i].x = quadBase_[i].x + d.x, quad_[i].y = quadBase_[i].y + d.y;
-            quadVisible_ = ctx.OnTarget(quad_);
-            quadKey_.transform = key.transform;
-            if (scaleNode_ == n) scaleVersion_ = key.transform;
-            if (quadVisible_) ctx.AddProjectedQuad(quadTexture_, quad_, mat);
-            return;
-        }
-    }
     const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
     if (flipX_) std::swap(uv0.x, uv1.x);
     if (flipY_) std::swap(uv0.y, uv1.y);
 
-    if (simple) {
+    if (drawMode_ == SpriteDrawMode::Simple || !sprite_->hasBorder()) {
         glm::vec3 c[4];
         LocalCorners(c);
-        const glm::mat4& w = n->localToWorldMatrix();
-        quadVisible_ = ctx.ProjectLocalQuad(tex.id, ctx.LocalToTarget(w), c, uv0, uv1, color_, mat, quad_);
-        quadTexture_ = tex.id;
-        quadKey_ = key;
-        for (int i = 0; i < 3; ++i) quadLinear_[i] = glm::vec3(w[i]);
-        quadOrigin_ = glm::vec3(w[3]);
-        for (int i = 0; i < 4; ++i) quadBase_[i] = {quad_[i].x, quad_[i].y};
-        if (quadVisible_) ctx.AddProjectedQuad(tex.id, quad_, mat);
+        ctx.AddLocalQuad(tex.id, ctx.LocalToTarget(n->localToWorldMatrix()), c, uv0, uv1, color_, mat);
         return;
     }
     const glm::mat4 m = ctx.LocalToTarget(n->localToWorldMatrix());

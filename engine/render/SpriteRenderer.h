@@ -20,12 +20,16 @@ public:
 
     // Driven by animation clips: colour and sprite tracks.
     glm::vec4 GetAnimatedColor() const override { return color_; }
+    // Clips set their tracks every frame, mostly to the value already there: only a change counts.
     void SetAnimatedColor(const glm::vec4& c) override {
+        if (c == color_) return;
         color_ = c;
         TouchDraw();
     }
     void SetAnimatedSprite(const std::string& name) override {
-        sprite_ = Sprites::LoadNamed(name);
+        SpriteRef s = Sprites::LoadNamed(name);
+        if (s == sprite_) return;
+        sprite_ = std::move(s);
         TouchDraw();
     }
 
@@ -69,6 +73,8 @@ public:
     // bottom-left.
     void LocalCorners(glm::vec3 out[4]) const;
     void Draw(WorldDrawContext& ctx) const override;
+    // Everything Draw reads is a setting above, the node's transform, the projection or the device.
+    bool KeepsItsQuad() const override { return true; }
     // Rasterises now the texture Draw will use at `pixelsPerUnit` target pixels per world unit,
     // with the node drawn at `worldScale` (<= 0: the node's own world scale).
     void Prepare(float pixelsPerUnit, float worldScale = 0.f) const;
@@ -86,28 +92,6 @@ private:
         SpriteTexture texture;
     };
     mutable Resolved last_;
-    // The target vertices of the last simple (one-quad) draw and what they were made from: a sprite
-    // that did not move or change under the same projection on the same device draws them again,
-    // with the same texture. Everything that shapes the quad or picks its texture is in the key: the
-    // node and its transform version (position, world scale), the projection (pixels per unit), this
-    // renderer's draw revision (every setter above bumps it: sprite, colour, flips, plane, size,
-    // material) and the device's generation.
-    struct QuadKey {
-        const Node* node = nullptr;
-        uint64_t transform = 0, projection = 0, revision = ~0ull, device = 0;
-        bool operator==(const QuadKey&) const = default;
-    };
-    mutable QuadKey quadKey_;
-    mutable bool quadVisible_ = false;
-    mutable TextureId quadTexture_ = 0;
-    mutable Vertex quad_[4]{};
-    // Where the kept quad was projected from: the node's world rotation and scale (the matrix's
-    // first three columns), its world position, and the quad's target positions then. A node that
-    // has only moved since (a scrolling strip, a part carried along) draws the quad moved by the
-    // same amount on the target, from these positions, so moves never add up rounding errors.
-    mutable glm::vec3 quadLinear_[3]{};
-    mutable glm::vec3 quadOrigin_{0.f};
-    mutable glm::vec2 quadBase_[4]{};
     // The node's planar world scale at a transform version.
     mutable const Node* scaleNode_ = nullptr;
     mutable uint64_t scaleVersion_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -77,7 +79,7 @@ Node* Node::root() {
 void Node::SetLayerRecursively(int layer) {
     ForEachDescendant([layer](Node* n) {
         n->layer_ = layer;
-        if (n->moveListener_) n->moveListener_->NodeMoved(*n);
+        n->NotifyMoved();
     });
     ++changeEpoch_;
 }
@@ -238,9 +240,28 @@ Node* Node::FindTransformRecursive(std::string_view name) const {
 
 // --- transform --------------------------------------------------------------------------------
 
+void Node::AddMoveListener(NodeMoveListener* listener) {
+    if (!listener || HasMoveListener(listener)) return;
+    for (NodeMoveListener*& l : moveListeners_)
+        if (!l) {
+            l = listener;
+            watched_ = true;
+            return;
+        }
+    // Only the world's own services watch nodes; a third would be a fault of the engine.
+    std::fprintf(stderr, "Node '%s': no room for another move listener\n", name_.c_str());
+    std::abort();
+}
+
+void Node::RemoveMoveListener(NodeMoveListener* listener) {
+    for (NodeMoveListener*& l : moveListeners_)
+        if (l == listener) l = nullptr;
+    watched_ = moveListeners_[0] || moveListeners_[1];
+}
+
 void Node::MarkDirtyBelow() {
     dirty_ = true;
-    if (moveListener_) moveListener_->NodeMoved(*this);
+    NotifyMoved();
     for (auto& c : children_) c->MarkDirty();
 }
 

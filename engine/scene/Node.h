@@ -26,7 +26,8 @@ class Node;
 
 // Told when a node it watches may have moved (its world matrix went stale: its own move, an
 // ancestor's, a new parent) or changed layer, once per change after the matrix was last read. The
-// physics world watches the nodes of its colliders so that a query syncs only what moved.
+// physics world watches the nodes of its colliders so that a query syncs only what moved, and the
+// renderer the nodes of its renderers so that a frame looks again only at what moved.
 class NodeMoveListener {
 public:
     virtual void NodeMoved(Node& node) = 0;
@@ -54,7 +55,7 @@ public:
     void SetLayer(int layer) {
         layer_ = layer;
         ++changeEpoch_;
-        if (moveListener_) moveListener_->NodeMoved(*this);
+        NotifyMoved();
     }
     void SetLayerRecursively(int layer);
 
@@ -136,9 +137,16 @@ public:
     // Grows whenever a node is freed: lets holders of many node pointers (the tweens) skip checking
     // each node's lifetime when none was freed since they last looked.
     static uint64_t freedCount() { return freedCount_; }
-    // At most one listener a node (null: none); the listener clears itself before it goes.
-    void SetMoveListener(NodeMoveListener* listener) { moveListener_ = listener; }
-    NodeMoveListener* moveListener() const { return moveListener_; }
+    // A node has room for two listeners, one for each world service that watches nodes (physics,
+    // rendering); a listener removes itself before it goes. Adding one already there does nothing.
+    static constexpr int kMoveListeners = 2;
+    void AddMoveListener(NodeMoveListener* listener);
+    void RemoveMoveListener(NodeMoveListener* listener);
+    bool HasMoveListener(const NodeMoveListener* listener) const {
+        for (NodeMoveListener* l : moveListeners_)
+            if (l == listener) return true;
+        return false;
+    }
 
     // --- components ---
     template <class T, class... A>
@@ -212,12 +220,18 @@ private:
         if (!dirty_) MarkDirtyBelow();
     }
     void MarkDirtyBelow();
+    void NotifyMoved() {
+        if (!watched_) return;  // most nodes: no need to read the listeners' cache line
+        for (NodeMoveListener* l : moveListeners_)
+            if (l) l->NodeMoved(*this);
+    }
     void UpdateWorld() const;
     std::unique_ptr<Node> DetachFromParent();
     void AttachTo(Node* parent, std::unique_ptr<Node> self);
 
     // What every frame reads of every drawn node (activation, layer, the transform's version and
-    // dirtiness, the parent, the local position) comes first, in the node's first two cache lines;
+    // dirtiness, whether it is watched, the parent, the local position) comes first, in the node's
+    // first two cache lines;
     // the name, read by lookups and logs only, comes after the matrix.
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -226,6 +240,11 @@ private:
     bool destroyed_ = false;
     bool worldRoot_ = false;  // owned by the world's root list
     mutable bool dirty_ = true;
+    // The local matrix is made again only when this node's own position, rotation or scale changed:
+    // a parent that moved (a scrolling strip, a walking body) leaves its children's local matrices
+    // as they were, and their world matrices cost one product.
+    mutable bool localDirty_ = true;
+    bool watched_ = false;  // has a move listener
     mutable uint64_t version_ = 0;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
@@ -240,12 +259,8 @@ private:
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
-    // The local matrix, made again only when this node's own position, rotation or scale changed:
-    // a parent that moved (a scrolling strip, a walking body) leaves its children's local matrices
-    // as they were, and their world matrices cost one product.
-    mutable glm::mat4 local_{1.f};
-    mutable bool localDirty_ = true;
-    NodeMoveListener* moveListener_ = nullptr;
+    mutable glm::mat4 local_{1.f};  // see localDirty_
+    NodeMoveListener* moveListeners_[kMoveListeners]{};
     std::string name_;
     static inline uint64_t changeEpoch_ = 0;
     static inline uint64_t freedCount_ = 0;

@@ -76,6 +76,9 @@ public:
     void DestroyImmediate(Node* node);
     void FlushDestroys();
     void DestroyAll();
+    // Whether a component was destroyed this frame and is still waiting for the end of the frame
+    // (it counts as gone already: a renderer of it draws no more).
+    bool hasPendingComponentDestroys() const { return !pendingDestroyComponents_.empty(); }
 
     // Application focus / minimise: delivered to every active component.
     void SetApplicationPaused(bool paused);
