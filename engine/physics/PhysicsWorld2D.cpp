@@ -523,9 +523,13 @@ void PhysicsWorld2D::FrameUpdate() {
 }
 
 void PhysicsWorld2D::Step(float dt) {
+    ++stepCount_;
+    // Static colliders alone (the home screen's tap targets) have nothing to simulate: nothing
+    // moves them but code, and two static shapes never report. Their moves wait for the next query
+    // (every query syncs first) or the first body.
+    if (impl_->bodies.empty() && impl_->pairs.empty()) return;
     Sync();
     impl_->world.Step(dt, 8, 3);
-    ++stepCount_;
 
     // Bodies move their nodes: x, y and the turn about z; the rest of the node's pose is kept.
     for (Rigidbody2D* rb : impl_->bodies) {

@@ -30,14 +30,36 @@ RenderService::RenderService(World& world) : world_(world) {
 }
 
 // The slots of a node's renderers, by index (kept right as slots move), so that a move marks them
-// without reading the renderers: a scrolling strip moves a thousand nodes a frame.
+// without reading the renderers: a scrolling strip moves a thousand nodes a frame. Nodes nearly
+// always carry one renderer: its slot is held in the watch itself.
 struct RenderService::NodeWatch final : NodeMoveListener {
+    static constexpr uint32_t kNone = ~0u;
     RenderService* service = nullptr;
-    std::vector<uint32_t> slots;
+    uint32_t first = kNone;
+    std::vector<uint32_t> more;
     void NodeMoved(Node&) override {
-        for (uint32_t i : slots) service->slots_[i].moved = true;
+        service->slots_[first].moved = true;
+        for (uint32_t i : more) service->slots_[i].moved = true;
     }
-    void Replace(uint32_t from, uint32_t to) { std::replace(slots.begin(), slots.end(), from, to); }
+    void Add(uint32_t slot) {
+        if (first == kNone) first = slot;
+        else more.push_back(slot);
+    }
+    // True when the watch is left empty.
+    bool Remove(uint32_t slot) {
+        if (first == slot) {
+            if (more.empty()) return true;
+            first = more.back();
+            more.pop_back();
+        } else {
+            std::erase(more, slot);
+        }
+        return false;
+    }
+    void Replace(uint32_t from, uint32_t to) {
+        if (first == from) first = to;
+        std::replace(more.begin(), more.end(), from, to);
+    }
 };
 
 RenderService::~RenderService() {
@@ -67,7 +89,7 @@ void RenderService::Register(Renderer* r) {
         watch->service = this;
         node->AddMoveListener(watch.get());
     }
-    watch->slots.push_back(r->slot_);
+    watch->Add(r->slot_);
 }
 
 void RenderService::Unregister(Renderer* r) {
@@ -75,8 +97,7 @@ void RenderService::Unregister(Renderer* r) {
     const uint32_t i = r->slot_;
     Node* node = slots_[i].node;
     if (auto it = watches_.find(node); it != watches_.end()) {
-        std::erase(it->second->slots, i);
-        if (it->second->slots.empty()) {
+        if (it->second->Remove(i)) {
             node->RemoveMoveListener(it->second.get());
             watches_.erase(it);
         }
@@ -97,33 +118,21 @@ void RenderService::Unregister(Renderer* r) {
     r->service_ = nullptr;
 }
 
-void RenderService::Refresh(uint32_t i) {
-    Slot& s = slots_[i];
-    Kept& kept = kept_[i];
-    // Reading the world matrix re-arms the node's watch: its next move is told again. Its last
-    // column is the node's position (Renderer::SortPoint).
-    s.sortPoint = glm::vec3(s.node->localToWorldMatrix()[3]);
-    s.layerBit = 1u << (s.node->layer() & 31);
-    if (s.changed) {
-        s.order = s.renderer->sortingOrder();
-        kept.state = Kept::None;
-    } else if (kept.state != Kept::None && (!kept.movable || !Follow(i))) {
-        kept.state = Kept::None;
-    }
-    s.moved = s.changed = false;
-}
-
-bool RenderService::Follow(uint32_t i) {
+// Inlined into Refresh: a scrolling strip follows hundreds of quads a frame.
+[[gnu::always_inline]] inline bool RenderService::Follow(uint32_t i) {
     Kept& kept = kept_[i];
     const KeptFrame& from = keptFrames_[i];
     const glm::mat4& w = slots_[i].node->localToWorldMatrix();
-    // Turned or scaled: projected afresh.
-    if (glm::vec3(w[0]) != from.linear[0] || glm::vec3(w[1]) != from.linear[1] || glm::vec3(w[2]) != from.linear[2])
-        return false;
+    // Turned or scaled (compared bit for bit): projected afresh.
+    if (std::memcmp(&w[0], from.linear, sizeof from.linear) != 0) return false;
     // The projection the quad was made under (gone when its camera changed since: made afresh).
-    const auto p = std::find_if(projections_.begin(), projections_.end(),
-                                [&](const Projection& q) { return q.id == kept.projection; });
-    if (p == projections_.end()) return false;
+    const Projection* p = followProjection_;
+    if (!p || p->id != kept.projection) {
+        const auto it = std::find_if(projections_.begin(), projections_.end(),
+                                     [&](const Projection& q) { return q.id == kept.projection; });
+        if (it == projections_.end()) return false;
+        p = followProjection_ = &*it;
+    }
     // Moved only: the same world scale, so the same texture; the quad moves on the target by the
     // projection of the node's move.
     const glm::vec3 dt = glm::vec3(w[3]) - from.origin;
@@ -141,6 +150,22 @@ bool RenderService::Follow(uint32_t i) {
     return true;
 }
 
+void RenderService::Refresh(uint32_t i) {
+    Slot& s = slots_[i];
+    Kept& kept = kept_[i];
+    // Reading the world matrix re-arms the node's watch: its next move is told again. Its last
+    // column is the node's position (Renderer::SortPoint).
+    s.sortPoint = glm::vec3(s.node->localToWorldMatrix()[3]);
+    s.layerBit = 1u << (s.node->layer() & 31);
+    if (s.changed) {
+        s.order = s.renderer->sortingOrder();
+        kept.state = Kept::None;
+    } else if (kept.state != Kept::None && (!kept.movable || !Follow(i))) {
+        kept.state = Kept::None;
+    }
+    s.moved = s.changed = false;
+}
+
 void RenderService::Keep(uint32_t i, const WorldDrawContext::Emitted& e, uint64_t projection, uint64_t device) {
     Kept& kept = kept_[i];
     kept.state = Kept::None;
@@ -154,7 +179,7 @@ void RenderService::Keep(uint32_t i, const WorldDrawContext::Emitted& e, uint64_
         kept.movable = true;
         KeptFrame& f = keptFrames_[i];
         const glm::mat4& w = slots_[i].node->localToWorldMatrix();
-        for (int k = 0; k < 3; ++k) f.linear[k] = glm::vec3(w[k]);
+        std::memcpy(f.linear, &w[0], sizeof f.linear);
         f.origin = glm::vec3(w[3]);
         for (int k = 0; k < 4; ++k) f.base[k] = {e.v[k].x, e.v[k].y};
         f.lo = glm::min(glm::min(f.base[0], f.base[1]), glm::min(f.base[2], f.base[3]));
@@ -181,6 +206,7 @@ void RenderService::RegisterCamera(Camera* c) {
 void RenderService::UnregisterCamera(Camera* c) {
     std::erase(cameras_, c);
     std::erase_if(projections_, [c](const Projection& p) { return p.camera == c; });
+    followProjection_ = nullptr;
     sortMemo_.erase(c);
     if (main_ == c) main_ = nullptr;
 }
@@ -234,7 +260,12 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     const bool checkAlive = world_.hasPendingComponentDestroys();
     const bool checkReach = cam.renderRoot || !claimedRoots_.empty();
     const uint32_t mask = cam.cullingMask;
-    visible_.clear();
+    // Written through a local count into room for every slot (push_back would keep the vector's end
+    // in memory from one slot to the next).
+    visible_.resize(slots_.size());
+    Visible* out = visible_.data();
+    size_t count = 0;
+    const float nearClip = cam.nearClipPlane, farClip = cam.farClipPlane;
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].moved | slots_[i].changed) Refresh(i);
         const Slot& s = slots_[i];
@@ -242,10 +273,11 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
         if (checkAlive && !s.renderer->isActiveAndEnabled()) continue;
         if (checkReach && !InReachOf(cam, s.node)) continue;
         const glm::vec4 c = view * glm::vec4(s.sortPoint, 1.f);
-        if (c.z < cam.nearClipPlane || c.z > cam.farClipPlane) continue;
+        if (c.z < nearClip || c.z > farClip) continue;
         // Depth in thousandths of a unit: parts on one plane share a depth and sort by order.
-        visible_.push_back({RoundToInt64(c.z * 1000.0), s.order, i, s.seq, s.renderer});
+        out[count++] = {RoundToInt64(c.z * 1000.0), s.order, i, s.seq, s.renderer};
     }
+    visible_.resize(count);
     // Most frames see the same renderers with the same keys as the camera's last frame (nothing
     // changed depth, order or visibility): the order that frame sorted out holds again.
     SortMemo& memo = sortMemo_[&cam];
@@ -312,6 +344,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
 }
 
 uint64_t RenderService::ProjectionId(const Camera& cam, const WorldDrawContext& ctx) {
+    followProjection_ = nullptr;  // the list may grow
     // Ids come from one counter for all worlds, so no two projections that differ share one.
     static uint64_t next = 1;
     auto it = std::find_if(projections_.begin(), projections_.end(), [&](const Projection& p) { return p.camera == &cam; });

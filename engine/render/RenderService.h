@@ -95,7 +95,7 @@ private:
     // and the quad's target positions then, with their bounds. A quad is always moved from these,
     // so moves never add up rounding errors.
     struct KeptFrame {
-        glm::vec3 linear[3];
+        glm::vec4 linear[3];
         glm::vec3 origin;
         glm::vec2 base[4];
         glm::vec2 lo, hi;
@@ -148,6 +148,7 @@ private:
     };
     std::vector<Projection> projections_;
     uint64_t ProjectionId(const Camera& cam, const WorldDrawContext& ctx);
+    const Projection* followProjection_ = nullptr;  // the last one Follow looked up
     std::vector<const Node*> claimedRoots_;  // render roots of this frame's texture cameras
     int lastDrawn_ = 0;
     bool drawing_ = true;

@@ -191,3 +191,28 @@ TEST_F(Sensors, DestroyingTheOtherSideInsideACallbackIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world of static colliders alone (the home screen's tap targets) skips its physics steps; what
+// code moved in the meantime must still be where it was put for the next query, and for the first
+// body that comes.
+TEST_F(Sensors, StaticCollidersMovedWhileNothingSimulatesAreFoundWhereTheyAre) {
+    Node* flames = MakeSensor("flames", -10, 2);
+    for (int f = 0; f < 30; ++f) {
+        flames->SetPosition({-10.f + static_cast<float>(f) / 3.f, 0, 0});  // ends at x = -0.33
+        h.Step();
+    }
+    flames->SetPosition({0, 0, 0});
+    h.Step();
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({-5, 0}, {1, 0});
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_NEAR(hit.point.x, -1.f, 1e-4f) << "the ray meets the sensor's left edge at its new place";
+    EXPECT_TRUE(log.empty());
+    // A body arrives on top of it: the pair is found in the first step after.
+    MakeWalker("walker", 0.5f);
+    h.Step(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"flames enter walker", "walker enter flames"}));
+}
+
+}  // namespace
