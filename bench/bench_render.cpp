@@ -4,10 +4,14 @@
 // frame): corners precomputed, the world's quads sorted by their keys each frame, neighbours of one
 // texture merged, submitted to the same device. Frames alternate between the two; medians are
 // compared. Pixels are left out on purpose: a software rasteriser would drown both sides.
+// The scene stands still, as the floor's precomputed corners assume: the engine's side draws the
+// quads it kept and the order it sorted out last frame, but still walks every renderer's slot,
+// projects its sort point and compares the keys each frame.
 //
-// Also printed: draw calls per frame of that scene, and of a level-10 battle frame (the battle's
-// world alone; the same count with the battle HUD over it, which needs the whole game, is
-// battle.draw_calls_with_hud in bench_hud).
+// Also printed: the engine's frame with every sprite moving (no floor: see there), draw calls per
+// frame of that scene, and of a level-10 battle frame (the battle's world alone; the same count
+// with the battle HUD over it, which needs the whole game, is battle.draw_calls_with_hud in
+// bench_hud).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -188,7 +192,7 @@ int main() {
     DiscardDevice device;
     RenderDevice::SetCurrent(&device);
     int sceneCalls = 0;
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, moving = 0;
     size_t worldQuads = 0, screenQuads = 0;
     {
         Harness h(7);
@@ -202,8 +206,10 @@ int main() {
         const char* names[] = {"ui/mascot", "ui/star", "ui/coin", "ui/gem"};
         std::vector<SpriteRef> sprites;
         for (auto* n : names) sprites.push_back(Sprites::Load(n));
+        std::vector<Node*> spriteNodes;
         for (int i = 0; i < kSprites; ++i) {
             Node* n = Node::Create("s" + std::to_string(i));
+            spriteNodes.push_back(n);
             n->SetPosition({rnd.Range(-8.5f, 8.5f), rnd.Range(-2.f, 7.f), static_cast<float>(rnd.Range(0, 5))});
             n->SetLocalScale(glm::vec3(rnd.Range(0.25f, 0.5f)));
             auto* sr = n->AddComponent<SpriteRenderer>();
@@ -255,6 +261,17 @@ int main() {
         }
         ours = Median(tOurs);
         floor = Median(tHand);
+        // Not a goal, for the reader: the same frame with every sprite moved sideways before it (the
+        // engine moves each kept quad along; the floor's corners stay precomputed, so no ratio).
+        std::vector<double> tMoving;
+        for (int f = 0; f < kFrames / 4; ++f) {
+            const float dx = f % 2 ? -0.01f : 0.01f;
+            for (Node* n : spriteNodes) n->SetLocalPosition(n->localPosition() + glm::vec3(dx, 0.f, 0.f));
+            const auto t0 = clock::now();
+            h.Step();
+            tMoving.push_back(std::chrono::duration<double, std::micro>(clock::now() - t0).count());
+        }
+        moving = Median(tMoving);
     }
     std::printf("render: %d sprites + %d texts = %zu world quads + %zu text quads, %d draw calls a frame\n", kSprites,
                 kTexts, worldQuads, screenQuads, sceneCalls);
@@ -262,6 +279,7 @@ int main() {
                 "(device %llu)\n",
                 ours, floor, kFrames, static_cast<unsigned long long>(device.sink() % 10));
     bench::PrintBench("render.frame", ours, "us", floor, true, kGoal);
+    std::printf("render: the same frame with every sprite moved before it: median %.1f us (no goal)\n", moving);
 
     const int battleCalls = BattleFrameDrawCalls(device);
     std::printf("render: a level-10 battle frame (the battle's world): %d draw calls\n", battleCalls);
