@@ -266,8 +266,11 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     Visible* out = visible_.data();
     size_t count = 0;
     const float nearClip = cam.nearClipPlane, farClip = cam.farClipPlane;
-    for (uint32_t i = 0; i < slots_.size(); ++i) {
+    // What changed is read first, apart: the loop below then has no calls in it, so the depth of
+    // one slot is worked out while the next is fetched.
+    for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].moved | slots_[i].changed) Refresh(i);
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
         if (!(mask & s.layerBit)) continue;
         if (checkAlive && !s.renderer->isActiveAndEnabled()) continue;
