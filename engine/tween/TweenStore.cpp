@@ -93,18 +93,36 @@ glm::vec4 ReadNode(Kind k, const Node& n) {
         default: return glm::vec4(0.f);
     }
 }
-inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
+// `p` with one axis replaced. The axis is a constant in each case, so `p` stays in a register:
+// indexing it by a variable axis would go through memory, and reading the vector back after a
+// one-float store there stalls the load (seen as the costliest line of single-axis moves).
+inline glm::vec3 WithAxis(glm::vec3 p, int axis, float v) {
+    switch (axis) {
+        case 0: p.x = v; break;
+        case 1: p.y = v; break;
+        default: p.z = v; break;
+    }
+    return p;
+}
+
+[[gnu::always_inline]] inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
     Node* n = s.node;
     switch (s.kind) {
-        case Kind::LocalPos: n->SetLocalPosition(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::WorldPos: n->SetPosition(V3(a) + (V3(b) - V3(a)) * e); break;
+        // Whole positions are blended in four lanes and stored in one go (the fourth lane is not
+        // part of the position), so the vector never takes a trip through memory.
+        case Kind::LocalPos: n->SetLocalPositionPadded(a + (b - a) * e); break;
+        case Kind::WorldPos:
+            if (n->parent())
+                n->SetPosition(V3(a) + (V3(b) - V3(a)) * e);
+            else
+                n->SetLocalPositionPadded(a + (b - a) * e);  // a root's world position is its local one
+            break;
         case Kind::WorldX:
         case Kind::WorldY:
         case Kind::WorldZ:
             if (n->parent()) {
-                glm::vec3 p = n->position();
-                p[static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX)] = Mix(a.x, b.x, e);
-                n->SetPosition(p);
+                const int axis = static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX);
+                n->SetPosition(WithAxis(n->position(), axis, Mix(a.x, b.x, e)));
                 break;
             }
             [[fallthrough]];  // a root's world position is its local one
@@ -112,18 +130,15 @@ inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
         case Kind::LocalY:
         case Kind::LocalZ: {
             const int axis = (static_cast<int>(s.kind) - static_cast<int>(Kind::LocalX)) % 3;
-            glm::vec3 p = n->localPosition();
-            p[axis] = Mix(a.x, b.x, e);
-            n->SetLocalPosition(p);
+            n->SetLocalPosition(WithAxis(n->localPosition(), axis, Mix(a.x, b.x, e)));
             break;
         }
         case Kind::LocalScale: n->SetLocalScale(V3(a) + (V3(b) - V3(a)) * e); break;
         case Kind::ScaleX:
         case Kind::ScaleY:
         case Kind::ScaleZ: {
-            glm::vec3 v = n->localScale();
-            v[static_cast<int>(s.kind) - static_cast<int>(Kind::ScaleX)] = Mix(a.x, b.x, e);
-            n->SetLocalScale(v);
+            const int axis = static_cast<int>(s.kind) - static_cast<int>(Kind::ScaleX);
+            n->SetLocalScale(WithAxis(n->localScale(), axis, Mix(a.x, b.x, e)));
             break;
         }
         case Kind::LocalRotQuat: n->SetLocalRotation(Slerp(Q(a), Q(b), e)); break;

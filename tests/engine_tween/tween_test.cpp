@@ -76,6 +76,46 @@ TEST_F(TweenTest, WorldMoveUnderAMovedParentAndAxisMovesKeepOtherAxes) {
     EXPECT_NEAR(other->position().z, 3.f, 1e-5f);
 }
 
+// Every single-axis tween, half way through: its axis at the eased value, the other two untouched,
+// on a root and under a moved parent (where world axes go through the parent).
+TEST_F(TweenTest, SingleAxisTweensDriveOnlyTheirAxis) {
+    using Make = Tween (*)(Node*, float, float);
+    struct Case {
+        const char* name;
+        Make make;
+        int axis;
+        bool world, scale;
+    };
+    const Case cases[] = {
+        {"LocalMoveX", &Tweens::LocalMoveX, 0, false, false}, {"LocalMoveY", &Tweens::LocalMoveY, 1, false, false},
+        {"LocalMoveZ", &Tweens::LocalMoveZ, 2, false, false}, {"MoveX", &Tweens::MoveX, 0, true, false},
+        {"MoveY", &Tweens::MoveY, 1, true, false},            {"MoveZ", &Tweens::MoveZ, 2, true, false},
+        {"ScaleX", &Tweens::ScaleX, 0, false, true},          {"ScaleY", &Tweens::ScaleY, 1, false, true},
+        {"ScaleZ", &Tweens::ScaleZ, 2, false, true},
+    };
+    const glm::vec3 start{1.f, 2.f, 3.f};
+    for (const bool parented : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (parented ? " under a parent" : " on a root"));
+            Node* parent = NewNode("parent");
+            parent->SetLocalPosition({10.f, 20.f, 30.f});
+            Node* n = parented ? Node::Create("n", parent) : NewNode();
+            n->SetLocalPosition(start);
+            n->SetLocalScale(start);
+            const auto read = [&] { return c.scale ? n->localScale() : c.world ? n->position() : n->localPosition(); };
+            const glm::vec3 before = read();
+            c.make(n, before[c.axis] + 8.f, 1.f);  // default ease: OutQuad, 0.75 of the way at half time
+            StepSeconds(0.5);
+            glm::vec3 want = before;
+            want[c.axis] += 8.f * 0.75f;
+            for (int a = 0; a < 3; ++a) EXPECT_NEAR(read()[a], want[a], 1e-4f) << "axis " << a;
+            world.Destroy(parent);
+            if (!parented) world.Destroy(n);
+            Step();
+        }
+    }
+}
+
 TEST_F(TweenTest, ScaleAndValueAccessors) {
     Node* n = NewNode();
     Tweens::Scale(n, 2.f, 0.5f).SetEase(Ease::Linear);
