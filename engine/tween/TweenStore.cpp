@@ -223,9 +223,12 @@ void Store::Update() {
     const uint64_t freedAtStart = Node::freedCount();
     bool nodesFreed = freedAtStart != seenFreed_;
     seenFreed_ = freedAtStart;
-    // A running local move in scaled time with the default ease and no callbacks: the most common
-    // tween of all. The head of a plain move, or a value no slot has once a node was freed.
-    uint64_t plainMove = nodesFreed ? ~uint64_t{0} : HeadWord(true, Kind::LocalPos, kDefaultEase, false, false);
+    // Plain moves: running moves of a node's position, whole or along one axis, in scaled time with
+    // the default ease and no update callback, the most common tweens of all. Told by the head word
+    // with the kind left out (read as zero); a value no slot has once a node was freed.
+    static_assert(static_cast<int>(Kind::Timer) == 0);
+    constexpr uint64_t kKindByte = HeadWord(false, static_cast<Kind>(0xFF), Ease{}, false, false);
+    uint64_t plainMove = nodesFreed ? ~uint64_t{0} : HeadWord(true, Kind::Timer, kDefaultEase, false, false);
     ++depth_;
     const size_t n = slots_.size();  // tweens made during this update start next frame
     Slot* first = slots_.data();
@@ -241,11 +244,25 @@ void Store::Update() {
     for (Slot* p = first; p != first + n; ++p) {
         Slot& s = *p;
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
-        if (HeadWord(s) == plainMove) [[likely]] {  // (implies fast)
-            if (StepRunning(s, fastDt[0])) [[likely]] {
+        if ((HeadWord(s) & ~kKindByte) == plainMove) [[likely]] {  // (implies fast)
+            // Moves of a local position and world moves of a root (the same thing). Their curve,
+            // with the ease folded in, is moveFrom + moveCurve * (u - rootA) * (u - rootB) in every
+            // lane (one-axis moves hold their axis in all of them). Loop ends that call something and
+            // any other kind go on to the general fast path.
+            static_assert(static_cast<int>(Kind::LocalPos) + 1 == static_cast<int>(Kind::WorldPos) &&
+                          static_cast<int>(Kind::WorldPos) + 1 == static_cast<int>(Kind::LocalX) &&
+                          static_cast<int>(Kind::LocalX) + 3 == static_cast<int>(Kind::WorldX) &&
+                          static_cast<int>(Kind::WorldX) + 2 == static_cast<int>(Kind::WorldZ));
+            const unsigned move = static_cast<unsigned>(s.kind) - static_cast<unsigned>(Kind::LocalPos);
+            const bool world = move == 1 || move >= 5;  // WorldPos, WorldX..Z
+            if (move < 8 && (!world || !s.node->parent()) && StepRunning(s, fastDt[0])) [[likely]] {
                 const float u = s.elapsed;
-                s.node->SetLocalPositionPadded(Lanes(s, offsetof(Slot, moveFrom)) +
-                                               Lanes(s, offsetof(Slot, moveCurve)) * ((u - s.rootA) * (u - s.rootB)));
+                const glm::vec4 v = Lanes(s, offsetof(Slot, moveFrom)) +
+                                    Lanes(s, offsetof(Slot, moveCurve)) * ((u - s.rootA) * (u - s.rootB));
+                if (move < 2)
+                    s.node->SetLocalPositionPadded(v);
+                else
+                    s.node->SetLocalPosition(WithAxis(s.node->localPosition(), static_cast<int>(move - 2) % 3, v.x));
                 continue;
             }
         }
