@@ -247,8 +247,10 @@ void Store::Update() {
         if ((HeadWord(s) & ~kKindByte) == plainMove) [[likely]] {  // (implies fast)
             // Moves of a local position and world moves of a root (the same thing). Their curve,
             // with the ease folded in, is moveFrom + moveCurve * (u - rootA) * (u - rootB) in every
-            // lane (one-axis moves hold their axis in all of them). Loop ends that call something and
-            // any other kind go on to the general fast path.
+            // lane (one-axis moves hold their axis in all of them). Within a loop nothing but an
+            // update callback could be due, and the head word says there is none; a loop end with
+            // callbacks (any cold block) is refused by StepRunning, and it, any other kind and a
+            // parented world move go on to the general fast path.
             static_assert(static_cast<int>(Kind::LocalPos) + 1 == static_cast<int>(Kind::WorldPos) &&
                           static_cast<int>(Kind::WorldPos) + 1 == static_cast<int>(Kind::LocalX) &&
                           static_cast<int>(Kind::LocalX) + 3 == static_cast<int>(Kind::WorldX) &&
