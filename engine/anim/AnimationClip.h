@@ -31,8 +31,11 @@ struct AnimTrack {
     std::vector<AnimKey> keys;  // sorted by time
 
     // The value at `time` (clamped to the first and last key). For stepped keys and for sprite and
-    // active tracks, the value of the last key at or before `time`.
-    glm::vec4 Sample(float time) const;
+    // active tracks, the value of the last key at or before `time`. A caller that samples one track
+    // over and over (an animator, frame after frame) passes a cursor of its own: the key found last
+    // time, tried with the key after it before the keys are searched. The cursor only saves the
+    // search; any value of it gives the same result.
+    glm::vec4 Sample(float time, uint32_t* cursor = nullptr) const;
     // Index of the key in force at `time` (the last key at or before it, 0 before the first).
     size_t KeyAt(float time) const;
 };

@@ -16,11 +16,23 @@
 
 namespace engine {
 
+// What one track drives on this animator's nodes: the part every frame reads, packed (a rig's
+// tracks share a few cache lines), and the rest beside it.
 struct Animator::Binding {
-    Weak<Node> node;
+    // The target node (null: none). Read with no lifetime check: whenever some node was freed since
+    // the animator last looked, DropFreedTargets clears the freed ones before any pose is applied.
+    Node* node = nullptr;
+    uint32_t key = 0;       // the key the track was last sampled at (AnimTrack::Sample's cursor)
+    int32_t lastSprite = -2;
+};
+struct Animator::BindingRest {
+    Weak<Node> lifetime;  // of the binding's node, asked only by DropFreedTargets
     Weak<Component> animatableOwner;
-    IAnimatable* animatable = nullptr;
-    int lastSprite = -2;
+    IAnimatable* animatable = nullptr;  // colour, alpha and sprite tracks
+};
+struct Animator::StateBindings {  // one per track of the state's clip, once built
+    std::vector<Binding> hot;
+    std::vector<BindingRest> rest;
 };
 
 struct Animator::LayerRun {
@@ -31,7 +43,7 @@ struct Animator::LayerRun {
     // No event of the state lies before this run time: advances that stay below it fire nothing and
     // skip the event walk. Set after each walk; a new state starts with the walk.
     double nextEventAt = 0.0;
-    std::vector<std::vector<Binding>> bindings;  // per state, built on first use
+    std::vector<StateBindings> bindings;  // per state, built on first use
 };
 
 namespace {
@@ -184,10 +196,11 @@ void Animator::Bind(LayerRun& run) {
     const size_t layer = static_cast<size_t>(&run - runs_.data());
     const auto& states = controller_->layers[layer].states;
     if (run.bindings.size() != states.size()) run.bindings.assign(states.size(), {});
-    auto& b = run.bindings[run.state];
+    StateBindings& sb = run.bindings[run.state];
     const AnimationClip& clip = *states[run.state].clip;
-    if (b.size() == clip.tracks.size()) return;
-    b.assign(clip.tracks.size(), {});
+    if (sb.hot.size() == clip.tracks.size()) return;
+    sb.hot.assign(clip.tracks.size(), {});
+    sb.rest.assign(clip.tracks.size(), {});
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimTrack& tr = clip.tracks[i];
         Node* n = node() ? FindTarget(node(), tr.target) : nullptr;
@@ -196,25 +209,35 @@ void Animator::Bind(LayerRun& run) {
                        " track " + std::to_string(i) + ": no node \"" + tr.target + "\"");
             continue;
         }
-        b[i].node = n;
+        sb.hot[i].node = n;
+        BindingRest& rest = sb.rest[i];
+        rest.lifetime = n;
         if (tr.property == AnimProperty::Color || tr.property == AnimProperty::Alpha ||
             tr.property == AnimProperty::Sprite) {
             for (auto& c : n->components())
                 if (auto* a = ComponentCast<IAnimatable>(c.get())) {
-                    b[i].animatable = a;
-                    b[i].animatableOwner = c.get();
+                    rest.animatable = a;
+                    rest.animatableOwner = c.get();
                     break;
                 }
-            if (!b[i].animatable)
+            if (!rest.animatable)
                 LogWarning("Animator on '" + node()->name() + "': " + clip.source + " track " + std::to_string(i) +
                            ": \"" + n->name() + "\" has nothing that shows a colour or sprite");
         }
     }
 }
 
+void Animator::DropFreedTargets() {
+    checkedFreed_ = Node::freedCount();
+    for (auto& run : runs_)
+        for (StateBindings& sb : run.bindings)
+            for (size_t i = 0; i < sb.hot.size(); ++i)
+                if (sb.hot[i].node && !sb.rest[i].lifetime.Get()) sb.hot[i].node = nullptr;
+}
+
 void Animator::ApplyPose(LayerRun& run) {
     if (run.state < 0 || !node()) return;
-    if (run.state >= static_cast<int>(run.bindings.size()) || run.bindings[run.state].empty()) Bind(run);
+    if (run.state >= static_cast<int>(run.bindings.size()) || run.bindings[run.state].hot.empty()) Bind(run);
     const size_t layer = static_cast<size_t>(&run - runs_.data());
     const AnimatorState& st = controller_->layers[layer].states[run.state];
     const AnimationClip& clip = *st.clip;
@@ -230,13 +253,17 @@ void Animator::ApplyPose(LayerRun& run) {
             t = static_cast<float>(std::min(run.time, len));
         }
     }
-    auto& binds = run.bindings[run.state];
+    StateBindings& binds = run.bindings[run.state];
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
-        Binding& b = binds[i];
-        Node* n = b.node.Get();
+        // The bindings' raw node pointers hold only while no node was freed since they were checked
+        // (asked per track: a setter below may run code that frees one).
+        if (Node::freedCount() != checkedFreed_) [[unlikely]]
+            DropFreedTargets();
+        Binding& b = binds.hot[i];
+        Node* n = b.node;
         if (!n) continue;
         const AnimTrack& tr = clip.tracks[i];
-        const glm::vec4 v = tr.Sample(t);
+        const glm::vec4 v = tr.Sample(t, &b.key);
         switch (tr.property) {
             case AnimProperty::Position: {
                 glm::vec3 p = n->localPosition();
@@ -257,22 +284,24 @@ void Animator::ApplyPose(LayerRun& run) {
             }
             case AnimProperty::Color:
             case AnimProperty::Alpha: {
-                if (!b.animatable || !b.animatableOwner) break;
-                glm::vec4 c = b.animatable->GetAnimatedColor();
+                const BindingRest& r = binds.rest[i];
+                if (!r.animatable || !r.animatableOwner) break;
+                glm::vec4 c = r.animatable->GetAnimatedColor();
                 glm::vec4 q = c;
                 if (tr.property == AnimProperty::Alpha)
                     q.a = v.x;
                 else
                     q = glm::vec4(v.x, v.y, v.z, tr.dims >= 4 ? v.w : c.a);
-                if (q != c) b.animatable->SetAnimatedColor(q);
+                if (q != c) r.animatable->SetAnimatedColor(q);
                 break;
             }
             case AnimProperty::Sprite: {
-                if (!b.animatable || !b.animatableOwner) break;
+                const BindingRest& r = binds.rest[i];
+                if (!r.animatable || !r.animatableOwner) break;
                 const int s = static_cast<int>(v.x);
                 if (s != b.lastSprite && s >= 0 && s < static_cast<int>(clip.sprites.size())) {
                     b.lastSprite = s;
-                    b.animatable->SetAnimatedSprite(clip.sprites[s]);
+                    r.animatable->SetAnimatedSprite(clip.sprites[s]);
                 }
                 break;
             }

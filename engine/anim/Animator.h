@@ -78,12 +78,16 @@ public:
 private:
     struct LayerRun;
     struct Binding;
+    struct BindingRest;
+    struct StateBindings;
     void EnsureLayers();
     void ApplyPose(LayerRun& run);
     void DeliverEvents(size_t layer, double fromTime, double toTime, bool inclusiveStart, uint64_t playId);
     // Run time of the first event at or after `time` (infinity: none to come).
     static double NextEventAt(const AnimationClip& clip, bool loop, double time);
     void Bind(LayerRun& run);
+    // Clears the bindings whose node was freed (see Binding::node).
+    void DropFreedTargets();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string controllerPath_;
@@ -94,6 +98,7 @@ private:
     bool registered_ = false;
     bool defaultPlayed_ = false;
     uint64_t playCounter_ = 0;
+    uint64_t checkedFreed_ = ~uint64_t{0};  // Node::freedCount() when the bindings were last checked
     friend class AnimatorSystem;
 };
 

@@ -93,18 +93,36 @@ glm::vec4 ReadNode(Kind k, const Node& n) {
         default: return glm::vec4(0.f);
     }
 }
-inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
+// `p` with one axis replaced. The axis is a constant in each case, so `p` stays in a register:
+// indexing it by a variable axis would go through memory, and reading the vector back after a
+// one-float store there stalls the load (seen as the costliest line of single-axis moves).
+inline glm::vec3 WithAxis(glm::vec3 p, int axis, float v) {
+    switch (axis) {
+        case 0: p.x = v; break;
+        case 1: p.y = v; break;
+        default: p.z = v; break;
+    }
+    return p;
+}
+
+[[gnu::always_inline]] inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
     Node* n = s.node;
     switch (s.kind) {
-        case Kind::LocalPos: n->SetLocalPosition(V3(a) + (V3(b) - V3(a)) * e); break;
-        case Kind::WorldPos: n->SetPosition(V3(a) + (V3(b) - V3(a)) * e); break;
+        // Whole positions are blended in four lanes and stored in one go (the fourth lane is not
+        // part of the position), so the vector never takes a trip through memory.
+        case Kind::LocalPos: n->SetLocalPositionPadded(a + (b - a) * e); break;
+        case Kind::WorldPos:
+            if (n->parent())
+                n->SetPosition(V3(a) + (V3(b) - V3(a)) * e);
+            else
+                n->SetLocalPositionPadded(a + (b - a) * e);  // a root's world position is its local one
+            break;
         case Kind::WorldX:
         case Kind::WorldY:
         case Kind::WorldZ:
             if (n->parent()) {
-                glm::vec3 p = n->position();
-                p[static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX)] = Mix(a.x, b.x, e);
-                n->SetPosition(p);
+                const int axis = static_cast<int>(s.kind) - static_cast<int>(Kind::WorldX);
+                n->SetPosition(WithAxis(n->position(), axis, Mix(a.x, b.x, e)));
                 break;
             }
             [[fallthrough]];  // a root's world position is its local one
@@ -112,18 +130,15 @@ inline void Apply(Slot& s, const glm::vec4& a, const glm::vec4& b, float e) {
         case Kind::LocalY:
         case Kind::LocalZ: {
             const int axis = (static_cast<int>(s.kind) - static_cast<int>(Kind::LocalX)) % 3;
-            glm::vec3 p = n->localPosition();
-            p[axis] = Mix(a.x, b.x, e);
-            n->SetLocalPosition(p);
+            n->SetLocalPosition(WithAxis(n->localPosition(), axis, Mix(a.x, b.x, e)));
             break;
         }
         case Kind::LocalScale: n->SetLocalScale(V3(a) + (V3(b) - V3(a)) * e); break;
         case Kind::ScaleX:
         case Kind::ScaleY:
         case Kind::ScaleZ: {
-            glm::vec3 v = n->localScale();
-            v[static_cast<int>(s.kind) - static_cast<int>(Kind::ScaleX)] = Mix(a.x, b.x, e);
-            n->SetLocalScale(v);
+            const int axis = static_cast<int>(s.kind) - static_cast<int>(Kind::ScaleX);
+            n->SetLocalScale(WithAxis(n->localScale(), axis, Mix(a.x, b.x, e)));
             break;
         }
         case Kind::LocalRotQuat: n->SetLocalRotation(Slerp(Q(a), Q(b), e)); break;
@@ -208,9 +223,12 @@ void Store::Update() {
     const uint64_t freedAtStart = Node::freedCount();
     bool nodesFreed = freedAtStart != seenFreed_;
     seenFreed_ = freedAtStart;
-    // A running local move in scaled time with the default ease and no callbacks: the most common
-    // tween of all. The head of a plain move, or a value no slot has once a node was freed.
-    uint64_t plainMove = nodesFreed ? ~uint64_t{0} : HeadWord(true, Kind::LocalPos, kDefaultEase, false, false);
+    // Plain moves: running moves of a node's position, whole or along one axis, in scaled time with
+    // the default ease and no update callback, the most common tweens of all. Told by the head word
+    // with the kind left out (read as zero); a value no slot has once a node was freed.
+    static_assert(static_cast<int>(Kind::Timer) == 0);
+    constexpr uint64_t kKindByte = HeadWord(false, static_cast<Kind>(0xFF), Ease{}, false, false);
+    uint64_t plainMove = nodesFreed ? ~uint64_t{0} : HeadWord(true, Kind::Timer, kDefaultEase, false, false);
     ++depth_;
     const size_t n = slots_.size();  // tweens made during this update start next frame
     Slot* first = slots_.data();
@@ -226,11 +244,27 @@ void Store::Update() {
     for (Slot* p = first; p != first + n; ++p) {
         Slot& s = *p;
         const auto i = [&] { return static_cast<uint32_t>(p - first); };  // for the calls only
-        if (HeadWord(s) == plainMove) [[likely]] {  // (implies fast)
-            if (StepRunning(s, fastDt[0])) [[likely]] {
+        if ((HeadWord(s) & ~kKindByte) == plainMove) [[likely]] {  // (implies fast)
+            // Moves of a local position and world moves of a root (the same thing). Their curve,
+            // with the ease folded in, is moveFrom + moveCurve * (u - rootA) * (u - rootB) in every
+            // lane (one-axis moves hold their axis in all of them). Within a loop nothing but an
+            // update callback could be due, and the head word says there is none; a loop end with
+            // callbacks (any cold block) is refused by StepRunning, and it, any other kind and a
+            // parented world move go on to the general fast path.
+            static_assert(static_cast<int>(Kind::LocalPos) + 1 == static_cast<int>(Kind::WorldPos) &&
+                          static_cast<int>(Kind::WorldPos) + 1 == static_cast<int>(Kind::LocalX) &&
+                          static_cast<int>(Kind::LocalX) + 3 == static_cast<int>(Kind::WorldX) &&
+                          static_cast<int>(Kind::WorldX) + 2 == static_cast<int>(Kind::WorldZ));
+            const unsigned move = static_cast<unsigned>(s.kind) - static_cast<unsigned>(Kind::LocalPos);
+            const bool world = move == 1 || move >= 5;  // WorldPos, WorldX..Z
+            if (move < 8 && (!world || !s.node->parent()) && StepRunning(s, fastDt[0])) [[likely]] {
                 const float u = s.elapsed;
-                s.node->SetLocalPositionPadded(Lanes(s, offsetof(Slot, moveFrom)) +
-                                               Lanes(s, offsetof(Slot, moveCurve)) * ((u - s.rootA) * (u - s.rootB)));
+                const glm::vec4 v = Lanes(s, offsetof(Slot, moveFrom)) +
+                                    Lanes(s, offsetof(Slot, moveCurve)) * ((u - s.rootA) * (u - s.rootB));
+                if (move < 2)
+                    s.node->SetLocalPositionPadded(v);
+                else
+                    s.node->SetLocalPosition(WithAxis(s.node->localPosition(), static_cast<int>(move - 2) % 3, v.x));
                 continue;
             }
         }

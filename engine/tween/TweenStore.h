@@ -6,6 +6,8 @@
 // node properties are applied through a switch, so a plain move costs no std::function call per frame.
 // Slots are freed only after the update, so a callback may kill or create tweens (its own included).
 #pragma once
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -96,8 +98,9 @@ private:
     Cold* p_ = nullptr;
 };
 
-// One tween. The first cache line holds all the update reads of the most common tween (a plain local
-// move: default ease, scaled time, no callbacks), loop ends included, but its node's position.
+// One tween. The first cache line holds all the update reads of the most common tweens (plain moves
+// of a position or of one axis: default ease, scaled time, no update callback), loop ends included,
+// but their node's position.
 struct alignas(64) Slot {
     // --- read by the fast paths of the update ---
     // Running steadily (alive, on its own, started, delay over, not paused, no loop step pending).
@@ -105,10 +108,10 @@ struct alignas(64) Slot {
     bool fast = false;
     Kind kind = Kind::Timer;
     Ease ease = kDefaultEase;
-    bool hasCold = false;  // `cold` is set
+    bool hasOnUpdate = false;  // the cold block holds an update callback: the fast path need not look
     bool unscaled = false;
     bool yoyo = false;  // loopType is Yoyo (set with `fast`)
-    bool hasOnUpdate = false;  // the cold block holds an update callback: the fast path need not look
+    bool hasCold = false;  // `cold` is set
     uint8_t headPad[1] = {};
     float elapsed = 0.f;  // into the current loop
     float duration = 0.f;  // one loop (speed-based: the speed until started)
@@ -150,7 +153,7 @@ static_assert(sizeof(Slot) == 192);
 #endif
 // With 4-byte pointers (WebAssembly) the node ends the first cache line 4 bytes early.
 static_assert(std::is_standard_layout_v<Slot> && offsetof(Slot, fast) == 0 && offsetof(Slot, kind) == 1 &&
-              offsetof(Slot, ease) == 2 && offsetof(Slot, hasCold) == 3 && offsetof(Slot, unscaled) == 4 &&
+              offsetof(Slot, ease) == 2 && offsetof(Slot, hasOnUpdate) == 3 && offsetof(Slot, unscaled) == 4 &&
               offsetof(Slot, moveCurve) + 16 <= 64 && offsetof(Slot, node) + sizeof(Node*) <= 64 &&
               offsetof(Slot, node) + 8 == 64);
 
@@ -161,19 +164,18 @@ inline glm::vec4 Lanes(const Slot& s, size_t offset) {
     return v;
 }
 
-// fast, kind, ease, hasCold and unscaled of a slot as one word (bytes 5 to 7, yoyo and padding, are
-// shifted out).
+// fast, kind, ease, hasOnUpdate and unscaled of a slot as one word (bytes 5 to 7, yoyo, hasCold and
+// padding, are shifted out).
 inline uint64_t HeadWord(const Slot& s) {
     uint64_t w;
     std::memcpy(&w, &s, sizeof w);
     return w << 24;
 }
-inline uint64_t HeadWord(bool fast, Kind kind, Ease ease, bool hasCold, bool unscaled) {
-    const uint8_t bytes[8] = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind), static_cast<uint8_t>(ease),
-                              static_cast<uint8_t>(hasCold), static_cast<uint8_t>(unscaled), 0, 0, 0};
-    uint64_t w;
-    std::memcpy(&w, bytes, sizeof w);
-    return w << 24;
+constexpr uint64_t HeadWord(bool fast, Kind kind, Ease ease, bool hasOnUpdate, bool unscaled) {
+    const std::array<uint8_t, 8> bytes = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind),
+                                          static_cast<uint8_t>(ease), static_cast<uint8_t>(hasOnUpdate),
+                                          static_cast<uint8_t>(unscaled), 0, 0, 0};
+    return std::bit_cast<uint64_t>(bytes) << 24;
 }
 
 class Store : public std::enable_shared_from_this<Store> {

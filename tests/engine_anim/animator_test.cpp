@@ -251,6 +251,21 @@ TEST_F(AnimatorTest, InstantiatedCopiesPlayOnTheirOwn) {
     EXPECT_NEAR(body->localPosition().x, 2.f, 1e-4);
 }
 
+// The animator writes its targets through plain pointers while no node is freed. A freed target
+// must be dropped, never written: nodes of one size come back from the allocator at the address just
+// freed, so a stale pointer would move one of the nodes made after it.
+TEST_F(AnimatorTest, FreedTargetIsDroppedNotWrittenThroughItsOldAddress) {
+    anim->Play("Attack", 0, 0.f);
+    h.Step();
+    ASSERT_GT(body->localPosition().x, 0.f);
+    h.world().DestroyImmediate(body);
+    std::vector<Node*> later;
+    for (int i = 0; i < 16; ++i) later.push_back(Node::Create("later", root));
+    h.Step(3);
+    for (Node* n : later) EXPECT_EQ(n->localPosition(), glm::vec3(0.f));
+    EXPECT_EQ(anim->currentStateName(), "Attack");  // playback goes on without the part
+}
+
 // --- tracks -------------------------------------------------------------------------------------
 
 struct TrackCase {
@@ -304,6 +319,31 @@ TEST(AnimatorTracks, EveryPropertyLinearAndStepped) {
     const int sets = look->spriteSets;
     h.Step(5);
     EXPECT_EQ(look->spriteSets, sets);
+}
+
+// An animator samples each track with a cursor of its own (the key found last frame); whatever the
+// cursor holds, the value is the one the plain search gives: keys sharing a time, stepped keys,
+// times on a key, before the first and after the last.
+TEST(AnimatorTracks, SamplingFromAnyCursorGivesTheSearchedValue) {
+    engine::AnimTrack track;
+    const float times[] = {0.f, 0.25f, 0.25f, 0.5f, 0.9f, 1.f};
+    for (size_t k = 0; k < std::size(times); ++k) {
+        engine::AnimKey key;
+        key.time = times[k];
+        key.value = glm::vec4(static_cast<float>(k * k));
+        key.stepped = k == 3;
+        track.keys.push_back(key);
+    }
+    for (float t = -0.1f; t <= 1.1f; t += 0.0125f) {
+        for (const float at : {t, 0.25f, 0.5f}) {
+            const glm::vec4 want = track.Sample(at);
+            for (uint32_t start = 0; start < track.keys.size() + 2; ++start) {
+                uint32_t cursor = start;
+                EXPECT_EQ(track.Sample(at, &cursor), want) << "time " << at << ", cursor " << start;
+                EXPECT_EQ(track.Sample(at, &cursor), want) << "again, time " << at << ", cursor " << start;
+            }
+        }
+    }
 }
 
 TEST(AnimatorTracks, AlphaTrackKeepsTheColour) {

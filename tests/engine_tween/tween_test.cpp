@@ -76,6 +76,69 @@ TEST_F(TweenTest, WorldMoveUnderAMovedParentAndAxisMovesKeepOtherAxes) {
     EXPECT_NEAR(other->position().z, 3.f, 1e-5f);
 }
 
+// Every move and single-axis tween, through a yoyo: the axes it drives at the eased value forwards
+// and back, the others untouched, on a root and under a moved parent (where world axes go through
+// the parent), with and without a callback at each loop's end. Plain moves run on a path of their
+// own; the callbacks must still fire there.
+TEST_F(TweenTest, MovesAndSingleAxisTweensFollowTheirEaseOnTheirAxesOnly) {
+    using Make = Tween (*)(Node*, float, float);
+    struct Case {
+        const char* name;
+        Make make;
+        int axis;  // -1: all three
+        bool world, scale;
+    };
+    const Case cases[] = {
+        {"LocalMoveX", &Tweens::LocalMoveX, 0, false, false}, {"LocalMoveY", &Tweens::LocalMoveY, 1, false, false},
+        {"LocalMoveZ", &Tweens::LocalMoveZ, 2, false, false}, {"MoveX", &Tweens::MoveX, 0, true, false},
+        {"MoveY", &Tweens::MoveY, 1, true, false},            {"MoveZ", &Tweens::MoveZ, 2, true, false},
+        {"ScaleX", &Tweens::ScaleX, 0, false, true},          {"ScaleY", &Tweens::ScaleY, 1, false, true},
+        {"ScaleZ", &Tweens::ScaleZ, 2, false, true},
+        {"LocalMove", [](Node* n, float to, float d) { return Tweens::LocalMove(n, glm::vec3(to), d); }, -1, false, false},
+        {"Move", [](Node* n, float to, float d) { return Tweens::Move(n, glm::vec3(to), d); }, -1, true, false},
+    };
+    const glm::vec3 start{1.f, 2.f, 3.f};
+    struct Sample {
+        double at;
+        float eased;  // OutQuad of the progress in the direction the loop runs
+        int ends;     // loop ends passed
+    };
+    const Sample samples[] = {{0.25, 0.4375f, 0}, {1.25, 0.9375f, 1}, {2.25, 0.4375f, 2}};
+    for (const bool parented : {false, true}) {
+        for (const bool called : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (parented ? " under a parent" : " on a root") +
+                             (called ? ", called at loop ends" : ""));
+                Node* parent = NewNode("parent");
+                parent->SetLocalPosition({10.f, 20.f, 30.f});
+                Node* n = parented ? Node::Create("n", parent) : NewNode();
+                n->SetLocalPosition(start);
+                n->SetLocalScale(start);
+                const auto read = [&] { return c.scale ? n->localScale() : c.world ? n->position() : n->localPosition(); };
+                const glm::vec3 before = read();
+                const float to = 11.f;  // every axis of the end point
+                Tween t = c.make(n, to, 1.f).SetLoops(-1, LoopType::Yoyo);
+                int ends = 0;
+                if (called) t.OnStepComplete([&] { ++ends; });
+                double now = 0.0;
+                for (const Sample& at : samples) {
+                    StepSeconds(at.at - now);
+                    now = at.at;
+                    glm::vec3 want = before;
+                    for (int a = 0; a < 3; ++a)
+                        if (c.axis < 0 || a == c.axis) want[a] += (to - before[a]) * at.eased;
+                    for (int a = 0; a < 3; ++a) EXPECT_NEAR(read()[a], want[a], 1e-4f) << "axis " << a << ", at " << at.at;
+                    if (called) EXPECT_EQ(ends, at.ends) << "at " << at.at;
+                }
+                t.Kill();
+                world.Destroy(parent);
+                if (!parented) world.Destroy(n);
+                Step();
+            }
+        }
+    }
+}
+
 TEST_F(TweenTest, ScaleAndValueAccessors) {
     Node* n = NewNode();
     Tweens::Scale(n, 2.f, 0.5f).SetEase(Ease::Linear);
