@@ -121,11 +121,12 @@ protected:
         ++drawRevision_;
         Changed();
     }
+    // Tells the renderer service to look at this renderer again (its keys and kept quad): what it
+    // drew this frame is not to be kept.
+    void Changed() const;
 
 private:
     friend class RenderService;
-    // Tells the renderer service to look at this renderer again (its keys and kept quad).
-    void Changed();
 
     int sortingOrder_ = 0;
     MaterialRef material_;

@@ -38,10 +38,11 @@ std::shared_ptr<Sprite> Sprite::Blank(glm::vec2 size, std::string name, glm::vec
 
 const std::string& Sprite::path() const { return source_->path(); }
 
-SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale, SpriteAtlas::Group group) const {
-    const auto r = source_->TextureFor(pixelScale, grayscale, group);
+SpriteTexture Sprite::Resolve(float pixelScale, bool grayscale, SpriteAtlas::Group group, bool prepare) const {
+    const auto r = source_->TextureFor(pixelScale, grayscale, group, prepare);
     SpriteTexture t;
     t.id = r.id;
+    t.standIn = r.standIn;
     if (r.size.x > 0 && r.size.y > 0) {
         const glm::vec2 size(r.size), origin(r.origin);
         t.uv0 = (origin + glm::vec2(rect_.x, rect_.y) * r.scale) / size;

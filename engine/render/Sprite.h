@@ -29,6 +29,9 @@ struct SpriteTexture {
     TextureId id = 0;
     glm::vec2 uv0{0.f}, uv1{1.f};  // top-left and bottom-right, 0..1
     glm::vec2 texel{0.f};          // one texel in texture coordinates
+    // A larger raster standing in for one not made yet (SpriteSource::TextureFor): draw with it,
+    // but do not keep it; asking again in a later frame gives the sprite's own in time.
+    bool standIn = false;
 };
 
 class Sprite {
@@ -56,9 +59,10 @@ public:
 
     // Texture for drawing at `pixelScale` target pixels per sprite pixel (rasterises an SVG at the
     // matching step on first use); `grayscale` gives the greyed copy. `group` is whose atlas pages
-    // take the raster when it is first made: the cameras' (world) or the screens' (UI).
+    // take the raster when it is first made: the cameras' (world) or the screens' (UI). `prepare`:
+    // the raster of that step now, never a stand-in (warming up art before it shows).
     SpriteTexture Resolve(float pixelScale, bool grayscale = false,
-                          SpriteAtlas::Group group = SpriteAtlas::Group::World) const;
+                          SpriteAtlas::Group group = SpriteAtlas::Group::World, bool prepare = false) const;
     const std::shared_ptr<SpriteSource>& source() const { return source_; }
 
 private:

@@ -29,7 +29,7 @@ void SpriteRenderer::LocalCorners(glm::vec3 out[4]) const {
     out[3] = OnPlane(plane_, l, b);
 }
 
-SpriteTexture SpriteRenderer::Texture(float pixelsPerUnit, float worldScale) const {
+SpriteTexture SpriteRenderer::Texture(float pixelsPerUnit, float worldScale, bool prepare) const {
     if (worldScale <= 0.f) {
         // The node's scale only changes with its transform (a copy of this renderer on another
         // node works it out afresh).
@@ -49,13 +49,16 @@ SpriteTexture SpriteRenderer::Texture(float pixelsPerUnit, float worldScale) con
     const RenderDevice* d = RenderDevice::Current();
     const uint64_t generation = d ? d->generation() : 0;
     if (last_.sprite != sprite_.get() || last_.pixelScale != pixelScale || last_.gray != gray ||
-        last_.generation != generation)
-        last_ = {sprite_.get(), pixelScale, gray, generation, sprite_->Resolve(pixelScale, gray)};
+        last_.generation != generation || (prepare && last_.texture.standIn)) {
+        const SpriteTexture t = sprite_->Resolve(pixelScale, gray, SpriteAtlas::Group::World, prepare);
+        // A stand-in is not kept: the next draw asks again, and gets the sprite's own in time.
+        last_ = {t.standIn ? nullptr : sprite_.get(), pixelScale, gray, generation, t};
+    }
     return last_.texture;
 }
 
 void SpriteRenderer::Prepare(float pixelsPerUnit, float worldScale) const {
-    if (sprite_) Texture(pixelsPerUnit, worldScale);
+    if (sprite_) Texture(pixelsPerUnit, worldScale, true);
 }
 
 void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
@@ -63,6 +66,7 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     const Node* n = node();
     const Material* mat = material().get();
     const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
+    if (tex.standIn) Changed();  // drawn again next frame, not kept by the renderer service
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
     if (flipX_) std::swap(uv0.x, uv1.x);
     if (flipY_) std::swap(uv0.y, uv1.y);

@@ -80,7 +80,7 @@ public:
     void Prepare(float pixelsPerUnit, float worldScale = 0.f) const;
 
 private:
-    SpriteTexture Texture(float pixelsPerUnit, float worldScale) const;
+    SpriteTexture Texture(float pixelsPerUnit, float worldScale, bool prepare = false) const;
 
     // The texture of the last draw: a sprite drawn at the same scale on the same device draws from
     // the same raster, so most frames skip the raster lookup.

@@ -12,6 +12,7 @@
 #include "engine/render/SdlSurface.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -163,7 +164,8 @@ Bitmap SpriteSource::Rasterise(int step) const {
     return b;
 }
 
-SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale, SpriteAtlas::Group group) const {
+SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale, SpriteAtlas::Group group,
+                                              bool prepare) const {
     RenderDevice* d = RenderDevice::Current();
     if (!d) return {};
     if (kind_ == Kind::Blank) return {};
@@ -182,6 +184,29 @@ SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale, Sprit
     for (auto& c : cache_)
         if (c.generation == gen && c.step == step && c.gray == grayscale) return c.raster;
     std::erase_if(cache_, [gen](const Cached& c) { return c.generation != gen; });
+    if (kind_ == Kind::Svg && !prepare) {
+        // The nearest larger raster made, to stand in while this step may be only passing through.
+        const Cached* larger = nullptr;
+        for (const auto& c : cache_)
+            if (c.gray == grayscale && c.step > step && (!larger || c.step < larger->step)) larger = &c;
+        if (larger) {
+            const uint64_t frame = Time::frameCount();
+            auto w = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& x) {
+                return x.generation == gen && x.step == step && x.gray == grayscale;
+            });
+            if (w == waiting_.end()) {
+                if (waiting_.size() >= 8) waiting_.erase(waiting_.begin());
+                waiting_.push_back({gen, step, grayscale, frame});
+                w = waiting_.end() - 1;
+            }
+            if (frame - w->since < kSettleFrames) {
+                Raster r = larger->raster;
+                r.standIn = true;
+                return r;
+            }
+            waiting_.erase(w);
+        }
+    }
 
     // The raster's pixels (none on a device without pixels: only its size matters there).
     Bitmap made;

@@ -37,6 +37,7 @@ public:
         glm::ivec2 size{0};     // of the whole texture (an atlas page, or the raster's own)
         glm::ivec2 origin{0};   // where the raster's top-left pixel sits in the texture
         bool ownTexture = true;  // false: it lives in a shared atlas page
+        bool standIn = false;    // a larger raster drawn for a step not made yet
     };
 
     static std::shared_ptr<SpriteSource> FromSvgText(std::string text, std::string path);
@@ -51,7 +52,13 @@ public:
     const SvgInfo& svg() const { return svg_; }
     // The texture for drawing at `scale` target pixels per source pixel (0 without a device); a
     // raster made now goes into the atlas pages of `group`.
-    Raster TextureFor(float scale, bool grayscale, SpriteAtlas::Group group = SpriteAtlas::Group::World) const;
+    // A smaller step than one already made (a popup growing in over art warmed at its full size, a
+    // part shrinking away) is drawn from the larger raster, scaled down by the device, until that
+    // step has been asked for over kSettleFrames frames: scales passing through rasterise nothing,
+    // and a scale that stays gets its own raster a moment later. `prepare` rasterises at once.
+    static constexpr uint64_t kSettleFrames = 10;
+    Raster TextureFor(float scale, bool grayscale, SpriteAtlas::Group group = SpriteAtlas::Group::World,
+                      bool prepare = false) const;
     // Quarter-octave step of a scale, and the scale of a step.
     static int StepFor(float scale);
     static float ScaleOf(int step);
@@ -74,6 +81,14 @@ private:
     std::shared_ptr<Texture> texture_;
     glm::vec2 size_{0.f};
     mutable std::vector<Cached> cache_;
+    // Steps drawn from a stand-in, and the frame each was first asked for (the oldest go first).
+    struct Waiting {
+        uint64_t generation;
+        int step;
+        bool gray;
+        uint64_t since;
+    };
+    mutable std::vector<Waiting> waiting_;
 };
 
 }  // namespace engine

@@ -76,7 +76,8 @@ bool Image::NeedsRebuild(const UiDrawInfo& info) const {
     if (key == checked_) return false;
     const SpriteTexture t = sprite_->Resolve(scale, info.grayscale, SpriteAtlas::Group::Screen);
     const bool rebuild = t.id != builtTexture_ || t.uv0 != builtUv0_;
-    checked_ = rebuild ? Checked{} : key;
+    // A stand-in raster is checked again next frame, until the sprite's own replaces it.
+    checked_ = rebuild || t.standIn ? Checked{} : key;
     return rebuild;
 }
 

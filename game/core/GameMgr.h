@@ -86,7 +86,9 @@ public:
 
     // --- attached from the scene ---
     GamePlayMgr* gameplayMgr = nullptr;
-    HomeMgr* homeMgr = nullptr;
+    // Held weakly: the home object goes before the screens that reach it while the world is torn
+    // down (the settings tab hides its avatar as it goes).
+    engine::Weak<HomeMgr> homeMgr;
     engine::Camera* mainCamera = nullptr;
     engine::Node* campainMap = nullptr;
 

@@ -11,6 +11,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteWarmup.h"
 #include "engine/scene/World.h"
@@ -245,6 +246,67 @@ TEST_F(AtlasTest, AQueuedTreeIsPreparedAFewPartsAFrameAndPartsGoneMeanwhileAreSk
     Frame();
     EXPECT_EQ(device.lastFrame().size(), 2u);
     EXPECT_EQ(device.stats().textureUploads, before + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite asked for at a smaller size than one it was already rasterised at (a popup growing in
+// over art warmed at its full size) is drawn from the larger raster until that size has stayed a
+// moment; a larger size, or a warm-up, rasterises at once.
+class StandInTest : public AtlasTest {
+protected:
+    // The texture of the only quad drawn last frame.
+    TextureId Drawn() const {
+        return device.lastFrame().size() == 1 ? device.lastFrame()[0].texture : TextureId{0};
+    }
+};
+
+TEST_F(StandInTest, ASmallerSizeDrawsFromTheLargerRasterUntilItStays) {
+    SpriteRenderer* sr = Draw(Sprites::Load("square"), 0.f, 0, 1);
+    sr->node()->SetLocalScale({12.f, 12.f, 1.f});  // large: a texture of its own, counted
+    Frame();
+    const TextureId large = Drawn();
+    const int uploads = device.stats().textureUploads;
+    sr->node()->SetLocalScale({8.f, 8.f, 1.f});
+    for (uint64_t f = 0; f < SpriteSource::kSettleFrames; ++f) {
+        Frame();
+        ASSERT_EQ(Drawn(), large) << "frame " << f << " stands in with the larger raster";
+    }
+    EXPECT_EQ(device.stats().textureUploads, uploads);
+    Frame();
+    EXPECT_NE(Drawn(), large) << "the size stayed: its own raster";
+    EXPECT_EQ(device.stats().textureUploads, uploads + 1);
+    const TextureId own = Drawn();
+    Frame();
+    EXPECT_EQ(Drawn(), own) << "and it is kept";
+
+    // Larger than anything made: rasterised at once.
+    sr->node()->SetLocalScale({18.f, 18.f, 1.f});
+    Frame();
+    EXPECT_EQ(device.stats().textureUploads, uploads + 2);
+    // Prepared: at once, even below a larger raster.
+    sr->Prepare(1080.f / 10.f, 10.f);
+    EXPECT_EQ(device.stats().textureUploads, uploads + 3);
+}
+
+TEST_F(StandInTest, AScreenImageShrinkingStandsInAndThenGetsItsOwnRaster) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Node* n = Node::Create("image", canvas);
+    auto* rt = n->AddComponent<RectTransform>();
+    rt->SetSizeDelta({900, 900});
+    n->AddComponent<Image>()->SetSprite(Sprites::Load("square"));
+    Frame();
+    const int uploads = device.stats().textureUploads;
+    const TextureId large = device.lastFrame().back().texture;
+    n->SetLocalScale({0.6f, 0.6f, 1.f});
+    Frame();
+    EXPECT_EQ(device.lastFrame().back().texture, large);
+    for (uint64_t f = 0; f < SpriteSource::kSettleFrames; ++f) Frame();
+    EXPECT_EQ(device.stats().textureUploads, uploads + 1);
+    EXPECT_NE(device.lastFrame().back().texture, large) << "the image is built again with its own raster";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/framework/UIAccess.h"
 #include "ui/home/UITabSetting.h"
 
 namespace {
@@ -127,6 +128,18 @@ TEST_F(SettingsTabTest, TheAvatarIsUpOnlyWhileTheSettingsTabIs) {
     root().sceneMgr->LoadGameplay();
     game->Step();
     EXPECT_FALSE(Avatar()->activeSelf()) << "leaving home leaves the map tab selected next time";
+}
+
+// Quitting with the tab up: the world goes down roots first, so the home object (and the avatar's
+// anchor under it) is gone before the tab hears it is hidden.
+TEST_F(SettingsTabTest, TheTabHiddenAfterTheHomeObjectWentReachesNothingOfIt) {
+    Click(4);
+    ASSERT_TRUE(Avatar()->activeSelf());
+    engine::World::Current().DestroyImmediate(root().homeMgr->node());
+    EXPECT_EQ(ui::Home(), nullptr) << "no pointer to the home object outlives it";
+    popups().HidePopUp(UIName::UISetting);
+    game->Step();
+    EXPECT_EQ(popups().ShownInstance(UIName::UISetting), nullptr);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ protected:
         PrefsMgr::SetIsRunTutorial(false);
         game->Start();
         game->StepSeconds(GameConfig::DelayEnterGame + 0.1);
-        ASSERT_NE(root().homeMgr, nullptr);
+        ASSERT_NE(root().homeMgr.Get(), nullptr);
     }
     void TearDown() override {
         game.reset();
@@ -103,7 +103,7 @@ protected:
     GameMgr& root() { return game->root(); }
     PopupMgr& popups() { return *root().popupMgr; }
     const DataCharacterMgr& chars() { return *root().gameDataMgr->dataCharacterMgr; }
-    HomeMgr& home() { return *root().homeMgr; }
+    HomeMgr& home() { return *root().homeMgr.Get(); }
 
     static void Own(CharacterID id, int level, int spare) {
         PrefsMgr::SetCardCharacter(id, CardsFor(level, spare));

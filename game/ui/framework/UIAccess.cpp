@@ -50,7 +50,7 @@ GamePlayMgr* Gameplay() { return Services().gameplay ? Services().gameplay : (Ro
 engine::Node* CampainMap() {
     return Services().campainMap ? Services().campainMap : (Root() ? Root()->campainMap : nullptr);
 }
-HomeMgr* Home() { return Services().home ? Services().home : (Root() ? Root()->homeMgr : nullptr); }
+HomeMgr* Home() { return Services().home ? Services().home : (Root() ? Root()->homeMgr.Get() : nullptr); }
 engine::Camera* MainCamera() { return Services().camera ? Services().camera : (Root() ? Root()->mainCamera : nullptr); }
 
 void DelayRealTime(float seconds, std::function<void()> fn) {
