@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/TriggerReceiver.h"
 #include "engine/scene/Node.h"
@@ -96,7 +97,8 @@ struct PhysicsWorld2D::Impl : public b2ContactFilter {
             w = std::make_unique<Watch>();
             w->impl = this;
             w->node = n;
-            n->AddMoveListener(w.get());
+            if (!n->AddMoveListener(w.get()))
+                LogError("Node '" + n->name() + "' has no room for the physics world's watch: its moves are not seen");
         }
         return *w;
     }

@@ -35,6 +35,7 @@ RenderService::RenderService(World& world) : world_(world) {
 struct RenderService::NodeWatch final : NodeMoveListener {
     static constexpr uint32_t kNone = ~0u;
     RenderService* service = nullptr;
+    bool polled = false;  // the node had no room for the watch: its slots are read every frame
     uint32_t first = kNone;
     std::vector<uint32_t> more;
     void NodeMoved(Node&) override {
@@ -87,9 +88,10 @@ void RenderService::Register(Renderer* r) {
     if (!watch) {
         watch = std::make_unique<NodeWatch>();
         watch->service = this;
-        node->AddMoveListener(watch.get());
+        watch->polled = !node->AddMoveListener(watch.get());
     }
     watch->Add(r->slot_);
+    slots_.back().polled = watch->polled;
 }
 
 void RenderService::Unregister(Renderer* r) {
@@ -269,7 +271,7 @@ void RenderService::DrawCamera(RenderDevice& device, Camera& cam) {
     // What changed is read first, apart: the loop below then has no calls in it, so the depth of
     // one slot is worked out while the next is fetched.
     for (uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].moved | slots_[i].changed) Refresh(i);
+        if (slots_[i].moved | slots_[i].changed | slots_[i].polled) Refresh(i);
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
         if (!(mask & s.layerBit)) continue;

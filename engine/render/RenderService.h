@@ -72,6 +72,7 @@ private:
         bool moved = true;    // the node moved or changed layer since the slot was read
         bool changed = true;  // the renderer changed since
         bool keeps = false;   // Renderer::KeepsItsQuad
+        bool polled = false;  // its node could not be watched: read every frame
         uint64_t seq = 0;     // registration order: it breaks ties of depth and sorting order
         Renderer* renderer = nullptr;
         Node* node = nullptr;

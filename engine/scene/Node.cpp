@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -240,17 +238,15 @@ Node* Node::FindTransformRecursive(std::string_view name) const {
 
 // --- transform --------------------------------------------------------------------------------
 
-void Node::AddMoveListener(NodeMoveListener* listener) {
-    if (!listener || HasMoveListener(listener)) return;
+bool Node::AddMoveListener(NodeMoveListener* listener) {
+    if (!listener || HasMoveListener(listener)) return listener != nullptr;
     for (NodeMoveListener*& l : moveListeners_)
         if (!l) {
             l = listener;
             watched_ = true;
-            return;
+            return true;
         }
-    // Only the world's own services watch nodes; a third would be a fault of the engine.
-    std::fprintf(stderr, "Node '%s': no room for another move listener\n", name_.c_str());
-    std::abort();
+    return false;
 }
 
 void Node::RemoveMoveListener(NodeMoveListener* listener) {

@@ -138,9 +138,10 @@ public:
     // each node's lifetime when none was freed since they last looked.
     static uint64_t freedCount() { return freedCount_; }
     // A node has room for two listeners, one for each world service that watches nodes (physics,
-    // rendering); a listener removes itself before it goes. Adding one already there does nothing.
+    // rendering); a listener removes itself before it goes. Adding one already there does nothing;
+    // false when there is no room (the caller must then look at the node itself).
     static constexpr int kMoveListeners = 2;
-    void AddMoveListener(NodeMoveListener* listener);
+    bool AddMoveListener(NodeMoveListener* listener);
     void RemoveMoveListener(NodeMoveListener* listener);
     bool HasMoveListener(const NodeMoveListener* listener) const {
         for (NodeMoveListener* l : moveListeners_)

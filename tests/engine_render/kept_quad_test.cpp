@@ -216,4 +216,24 @@ TEST_F(KeptQuadWatchTest, ANodeWatchedByPhysicsAndRenderingTellsBothOfEveryMove)
     EXPECT_EQ(Physics2D::Raycast({-3.f, -5.f}, {0.f, 1.f}).collider, box);
 }
 
+// A node whose listener places are all taken cannot be watched: the renderer then reads it every
+// frame instead, and its moves still show.
+TEST_F(KeptQuadWatchTest, ANodeWithNoRoomForTheWatchIsReadEveryFrame) {
+    struct Ignore final : NodeMoveListener {
+        void NodeMoved(Node&) override {}
+    } a, b;
+    Node* n = Node::Create("crowded");
+    ASSERT_TRUE(n->AddMoveListener(&a));
+    ASSERT_TRUE(n->AddMoveListener(&b));
+    Add(n, 1);
+    Frame();
+    Frame();
+    const float x0 = XOf(1);
+    n->SetLocalPosition({1.f, 0.f, 0.f});
+    Frame();
+    EXPECT_GT(XOf(1), x0);
+    n->RemoveMoveListener(&a);
+    n->RemoveMoveListener(&b);
+}
+
 }  // namespace
