@@ -112,7 +112,7 @@ Renderer::~Renderer() {
     if (service_) service_->Unregister(this);
 }
 
-void Renderer::Changed() const {
+void Renderer::TouchDraw() const {
     if (service_) service_->RendererChanged(*this);
 }
 

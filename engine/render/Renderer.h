@@ -2,8 +2,6 @@
 // sorting order, a material, and a Draw that emits quads through the camera's draw context.
 // World draw order is by depth from the camera (farther first), then sorting order.
 #pragma once
-#include <cstring>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -86,7 +84,7 @@ public:
     void SetSortingOrder(int order) {
         if (order == sortingOrder_) return;
         sortingOrder_ = order;
-        Changed();
+        TouchDraw();
     }
     const MaterialRef& material() const { return material_; }
     void SetMaterial(MaterialRef m) {
@@ -96,13 +94,15 @@ public:
 
     // Emits this renderer's quads.
     virtual void Draw(WorldDrawContext& ctx) const = 0;
-    // The world point depth sorting uses: a point of the node's world transform (the renderer
-    // service keeps it while the node does not move).
-    virtual glm::vec3 SortPoint() const;
+    // The world point depth sorting uses: its node's position (the renderer service keeps it while
+    // the node does not move).
+    glm::vec3 SortPoint() const;
     // True when what Draw emits follows only from this renderer's settings (every setter calls
-    // TouchDraw), its node's world transform, the camera's projection and the device: the renderer
-    // service then keeps a single quad it drew and draws it again, without calling Draw, until one
-    // of those changes. Renderers that change by themselves (particles) leave it false.
+    // TouchDraw), its node's world transform, the camera's projection and the device, and a quad
+    // it makes with AddLocalQuad is fixed to its node (a move of the node moves it alike): the
+    // renderer service then keeps a single quad it drew and draws it again, or moves it with the
+    // node, without calling Draw, until something else changes. Renderers that change by
+    // themselves (particles, world texts) leave it false.
     virtual bool KeepsItsQuad() const { return false; }
 
     void OnEnable() override;
@@ -112,25 +112,17 @@ public:
 protected:
     Renderer() = default;
     // A copy is not registered anywhere yet.
-    Renderer(const Renderer& o)
-        : Component(o), sortingOrder_(o.sortingOrder_), material_(o.material_), drawRevision_(o.drawRevision_) {}
-    // Grows with every change of what this renderer draws other than its node's transform (its
-    // material here; subclasses add their own settings), for caches of its vertices.
-    uint64_t drawRevision() const { return drawRevision_; }
-    void TouchDraw() {
-        ++drawRevision_;
-        Changed();
-    }
-    // Tells the renderer service to look at this renderer again (its keys and kept quad): what it
-    // drew this frame is not to be kept.
-    void Changed() const;
+    Renderer(const Renderer& o) : Component(o), sortingOrder_(o.sortingOrder_), material_(o.material_) {}
+    // Tells the renderer service to look at this renderer again (its sort keys and kept quad):
+    // every change of what it draws other than its node's transform calls it (its material and
+    // sorting order here; subclasses add their own settings), and so does a draw not to be kept.
+    void TouchDraw() const;
 
 private:
     friend class RenderService;
 
     int sortingOrder_ = 0;
     MaterialRef material_;
-    uint64_t drawRevision_ = 0;
     // Where the renderer service keeps this renderer while it is registered.
     RenderService* service_ = nullptr;
     uint32_t slot_ = 0;

@@ -66,7 +66,7 @@ void SpriteRenderer::Draw(WorldDrawContext& ctx) const {
     const Node* n = node();
     const Material* mat = material().get();
     const SpriteTexture tex = Texture(ctx.pixelsPerUnit(), 0.f);
-    if (tex.standIn) Changed();  // drawn again next frame, not kept by the renderer service
+    if (tex.standIn) TouchDraw();  // drawn again next frame, not kept by the renderer service
     glm::vec2 uv0 = tex.uv0, uv1 = tex.uv1;
     if (flipX_) std::swap(uv0.x, uv1.x);
     if (flipY_) std::swap(uv0.y, uv1.y);
