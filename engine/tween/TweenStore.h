@@ -6,8 +6,6 @@
 // node properties are applied through a switch, so a plain move costs no std::function call per frame.
 // Slots are freed only after the update, so a callback may kill or create tweens (its own included).
 #pragma once
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -171,11 +169,12 @@ inline uint64_t HeadWord(const Slot& s) {
     std::memcpy(&w, &s, sizeof w);
     return w << 24;
 }
+// The same word from its fields, as a little-endian load of the slot sees them (x86 and
+// WebAssembly both are; the browser build's library has no std::bit_cast).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 constexpr uint64_t HeadWord(bool fast, Kind kind, Ease ease, bool hasOnUpdate, bool unscaled) {
-    const std::array<uint8_t, 8> bytes = {static_cast<uint8_t>(fast), static_cast<uint8_t>(kind),
-                                          static_cast<uint8_t>(ease), static_cast<uint8_t>(hasOnUpdate),
-                                          static_cast<uint8_t>(unscaled), 0, 0, 0};
-    return std::bit_cast<uint64_t>(bytes) << 24;
+    const auto byte = [](auto v, int at) { return static_cast<uint64_t>(static_cast<uint8_t>(v)) << (8 * at); };
+    return (byte(fast, 0) | byte(kind, 1) | byte(ease, 2) | byte(hasOnUpdate, 3) | byte(unscaled, 4)) << 24;
 }
 
 class Store : public std::enable_shared_from_this<Store> {
