@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/render/Screen.h"
@@ -60,22 +62,29 @@ std::vector<UiPlacement> PlaceScreen(const Node& screenTemplate, const Canvas& l
 
 namespace {
 
-void QueueImage(SpriteWarmupQueue& queue, const Image& image, const UiDrawInfo& info, const SpriteRef& sprite) {
+// An image's raster waiting to be queued, with the height it will take in the atlas.
+struct ImagePart {
+    float height;
+    std::string key;
+    std::function<void()> prepare;
+};
+
+void AddImage(std::vector<ImagePart>& parts, const Image& image, const UiDrawInfo& info, const SpriteRef& sprite) {
     if (!sprite || !sprite->source()) return;
     // Sprites of one sheet share their source's raster.
     const int step = SpriteSource::StepFor(image.RasterScale(*sprite, info));
     char key[96];
     std::snprintf(key, sizeof key, "image %p %d %d", static_cast<const void*>(sprite->source().get()), step, info.grayscale ? 1 : 0);
     Weak<const Node> node(image.node());
-    queue.Add(key, [node, &image, info, sprite] {
-        if (node.Get()) image.Prepare(info, sprite);
-    });
+    parts.push_back({sprite->source()->size().y * SpriteSource::ScaleOf(step), key, [node, &image, info, sprite] {
+                         if (node.Get()) image.Prepare(info, sprite);
+                     }});
 }
 
 // At the placed size, and at every raster step between the sweep's ends `low` and `high`.
-void QueueImageSwept(SpriteWarmupQueue& queue, const Image& image, const UiDrawInfo& info, const SpriteRef& sprite, float low,
-                     float high) {
-    QueueImage(queue, image, info, sprite);
+void AddImageSwept(std::vector<ImagePart>& parts, const Image& image, const UiDrawInfo& info, const SpriteRef& sprite, float low,
+                   float high) {
+    AddImage(parts, image, info, sprite);
     if (!sprite || low == high) return;
     const float perPixelScale = image.RasterScale(*sprite, info) / info.pixelScale;
     const int first = SpriteSource::StepFor(perPixelScale * info.pixelScale * low);
@@ -83,12 +92,9 @@ void QueueImageSwept(SpriteWarmupQueue& queue, const Image& image, const UiDrawI
     for (int step = first; step <= last; ++step) {
         UiDrawInfo at = info;
         at.pixelScale = SpriteSource::ScaleOf(step) / perPixelScale;
-        QueueImage(queue, image, at, sprite);
+        AddImage(parts, image, at, sprite);
     }
 }
-
-// What screens' code writes into texts most: counts, amounts, prices, progress ("3/5", "$2.99").
-constexpr std::string_view kNumerals = "0123456789/.,:+-%$";
 
 void QueueText(SpriteWarmupQueue& queue, const Text& text, const UiDrawInfo& info) {
     // Texts alike in font, size on screen, box and characters need their glyphs once.
@@ -98,10 +104,9 @@ void QueueText(SpriteWarmupQueue& queue, const Text& text, const UiDrawInfo& inf
                   t.fontSize * info.pixelScale, t.outlineWidth * info.pixelScale, t.shadow ? 1 : 0, t.bestFit ? t.minSize : 0.f,
                   t.bestFit ? t.maxSize : 0.f, info.rect.width, info.rect.height);
     Weak<const Node> node(text.node());
-    for (std::string_view shown : {std::string_view(text.text()), kNumerals})
-        queue.Add(head + std::string(shown), [node, &text, info, shown] {
-            if (node.Get()) text.Prepare(info, shown);
-        });
+    queue.Add(head + text.text(), [node, &text, info] {
+        if (node.Get()) text.Prepare(info);
+    });
 }
 
 // How much the sweeps that hold `n` scale it at their ends (1 and 1 outside every sweep).
@@ -120,13 +125,14 @@ std::pair<float, float> SweepOf(const Node& n, const std::vector<ScaleSweep>& sw
 
 void QueueScreenWarmup(SpriteWarmupQueue& queue, const Node& screenTemplate, const Canvas& layer,
                        const std::vector<ScaleSweep>& sweeps, const std::vector<ImageSprites>& shown) {
+    std::vector<ImagePart> images;
     for (const UiPlacement& p : PlaceScreen(screenTemplate, layer)) {
         const auto [low, high] = SweepOf(*p.graphic->node(), sweeps);
         if (const auto* image = dynamic_cast<const Image*>(p.graphic)) {
-            QueueImageSwept(queue, *image, p.info, image->sprite(), low, high);
+            AddImageSwept(images, *image, p.info, image->sprite(), low, high);
             for (const ImageSprites& s : shown)
                 if (s.image == image->node()->name())
-                    for (const SpriteRef& sprite : s.sprites) QueueImageSwept(queue, *image, p.info, sprite, low, high);
+                    for (const SpriteRef& sprite : s.sprites) AddImageSwept(images, *image, p.info, sprite, low, high);
         } else if (const auto* text = dynamic_cast<const Text*>(p.graphic)) {
             QueueText(queue, *text, p.info);
             // Glyphs follow the size on screen pixel by pixel: a sweep's first size is prepared, the
@@ -138,6 +144,11 @@ void QueueScreenWarmup(SpriteWarmupQueue& queue, const Node& screenTemplate, con
             }
         }
     }
+    // Atlas pages are filled in shelves as tall as the first raster on them: rasters placed tallest
+    // first share shelves, while a sweep's steps placed smallest first would each open a shelf (the
+    // same rasters in that order took twice the page height).
+    std::stable_sort(images.begin(), images.end(), [](const ImagePart& a, const ImagePart& b) { return a.height > b.height; });
+    for (ImagePart& part : images) queue.Add(part.key, std::move(part.prepare));
 }
 
 }  // namespace engine

@@ -71,9 +71,9 @@ bool Text::NeedsRebuild(const UiDrawInfo& info) const {
     return std::abs(info.pixelScale - builtBox_.x) > builtBox_.x * 0.005f;
 }
 
-void Text::Prepare(const UiDrawInfo& info, std::string_view shown) const {
+void Text::Prepare(const UiDrawInfo& info) const {
     TextLayoutResult scratch;
-    LayoutText(shown, settings_, info.rect.size(), info.pixelScale, scratch);
+    LayoutText(text_, settings_, info.rect.size(), info.pixelScale, scratch);
 }
 
 void Text::Populate(UiMesh& mesh, const UiDrawInfo& info) const {

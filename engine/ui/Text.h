@@ -46,9 +46,7 @@ public:
 
     bool pixelSnap() const override { return true; }
     // Lays the text out once at `info`, which puts its glyphs into the glyph atlas.
-    void Prepare(const UiDrawInfo& info) const override { Prepare(info, text_); }
-    // The same for `shown`, a text the screen's code puts here later (a number, a price).
-    void Prepare(const UiDrawInfo& info, std::string_view shown) const;
+    void Prepare(const UiDrawInfo& info) const override;
 
 protected:
     void Populate(UiMesh& mesh, const UiDrawInfo& info) const override;

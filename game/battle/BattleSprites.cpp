@@ -72,11 +72,11 @@ void QueueBattleWarmup(engine::SpriteWarmupQueue& queue, const ::GamePlayMgr* gm
         if (theme != next && map) queue.Add(*map, ppu);
 }
 
-std::vector<engine::ImageSprites> CardFaces(const TalvexFramework::DataCharacterMgr& characters) {
+std::vector<engine::ImageSprites> CardFaces(const TalvexFramework::DataCharacterMgr& characters, const std::vector<CharacterID>& ids) {
     std::vector<engine::ImageSprites> faces{{"img_character", {}}, {"img_rarity", {}}};
-    for (const auto& c : characters.detailDataCharacters)
-        if (!c.spriteIcon.empty())
-            if (engine::SpriteRef portrait = TryLoad(c.spriteIcon.path, c.spriteIcon.subSprite)) faces[0].sprites.push_back(portrait);
+    for (CharacterID id : ids)
+        if (const auto* c = id == CharacterID::None ? nullptr : characters.FindCharacter(id); c && !c->spriteIcon.empty())
+            if (engine::SpriteRef portrait = TryLoad(c->spriteIcon.path, c->spriteIcon.subSprite)) faces[0].sprites.push_back(portrait);
     for (const auto& e : EnumEntries<CharacterRarity>()) {
         std::string name(EnumName(e.value));
         for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -86,8 +86,8 @@ std::vector<engine::ImageSprites> CardFaces(const TalvexFramework::DataCharacter
 }
 
 void QueueBattleHudWarmup(engine::SpriteWarmupQueue& queue, const engine::Node& hudTemplate, const engine::Canvas& layer,
-                          const TalvexFramework::DataCharacterMgr& characters) {
-    std::vector<engine::ImageSprites> shown = CardFaces(characters);
+                          const TalvexFramework::DataCharacterMgr& characters, const std::vector<CharacterID>& team) {
+    std::vector<engine::ImageSprites> shown = CardFaces(characters, team);
     shown.push_back({"bt_speed", {TryLoad("UI/hud/speed_x2")}});
     engine::QueueScreenWarmup(queue, hudTemplate, layer, {}, shown);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "core/Enums.h"
 #include "engine/ui/ScreenWarmup.h"
 
 class GamePlayMgr;
@@ -28,14 +29,15 @@ int PrepareBattleSprites(const ::GamePlayMgr& gm);
 // first battle finds its art rasterised.
 void QueueBattleWarmup(engine::SpriteWarmupQueue& queue, const ::GamePlayMgr* gm, float worldWidth, float worldHeight);
 
-// Every character's portrait and rarity badge, as the card boxes of the HUD and of the team screen
-// ("img_character", "img_rarity") show them once the team is known.
-std::vector<engine::ImageSprites> CardFaces(const TalvexFramework::DataCharacterMgr& characters);
+// The portraits of `ids` and every rarity badge, as the card boxes of the HUD and of the team
+// screen ("img_character", "img_rarity") show them. Only the teams known now: every portrait at
+// every box's size would take a large part of the screens' atlas page for cards never shown.
+std::vector<engine::ImageSprites> CardFaces(const TalvexFramework::DataCharacterMgr& characters, const std::vector<CharacterID>& ids);
 
 // Queues the battle HUD (`hudTemplate`, shown in the screen layer `layer`) as it will first show:
-// its own images and texts, and in its card boxes every character's portrait and every rarity
-// badge (the team is only known when the battle starts), and the speed button's other look.
+// its own images and texts, the portraits of `team` with every rarity badge in its card boxes, and
+// the speed button's other look.
 void QueueBattleHudWarmup(engine::SpriteWarmupQueue& queue, const engine::Node& hudTemplate, const engine::Canvas& layer,
-                          const TalvexFramework::DataCharacterMgr& characters);
+                          const TalvexFramework::DataCharacterMgr& characters, const std::vector<CharacterID>& team);
 
 }  // namespace Morrowfen::battle

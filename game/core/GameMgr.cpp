@@ -236,43 +236,49 @@ engine::Routine GameMgr::ieEnterGame() {
 }
 
 namespace {
+// The first start's cards, and its first team.
+constexpr CharacterID kStarters[] = {CharacterID::BoxingChicken, CharacterID::CaveMan2, CharacterID::BigFoot};
+
 struct WarmScreen {
     UIName name;
     CanvasType layer;
+    bool asTheCoverLifts;  // shown as the cover lifts: prepared through its pop-ins too
 };
 // The screens prepared under the loading cover, in this order: first those shown as it lifts (the
 // home frame with the pack offer or, at the first start, the team screen of the tutorial's battle
 // with its pointer) and the HUD, shown as a battle is entered; then the screens a player opens next.
-constexpr WarmScreen kWarmScreens[] = {{UIName::UIHome, CanvasType::CanvasPopupHome},
-                                       {UIName::PopupPackOffer, CanvasType::CanvasPopupHome},
-                                       {UIName::UIEnterBattle, CanvasType::CanvasPopupHome},
-                                       {UIName::UITutorial, CanvasType::CanvasPopupGeneral},
-                                       {UIName::UIGameplay, CanvasType::CanvasGameplay},
-                                       {UIName::PopupVictory, CanvasType::CanvasPopupGameplay},
-                                       {UIName::PopupFailed, CanvasType::CanvasPopupGameplay},
-                                       {UIName::PopupPause, CanvasType::CanvasPopupGameplay},
-                                       {UIName::UITabCard, CanvasType::CanvasMainHome},
-                                       {UIName::UIShop, CanvasType::CanvasMainHome}};
+std::vector<WarmScreen> ScreensToWarm(bool firstStart) {
+    std::vector<WarmScreen> screens{{UIName::UIHome, CanvasType::CanvasPopupHome, true}};
+    if (firstStart)
+        screens.insert(screens.end(), {{UIName::UIEnterBattle, CanvasType::CanvasPopupHome, true},
+                                       {UIName::UITutorial, CanvasType::CanvasPopupGeneral, true}});
+    else
+        screens.push_back({UIName::PopupPackOffer, CanvasType::CanvasPopupHome, true});
+    screens.insert(screens.end(), {{UIName::UIGameplay, CanvasType::CanvasGameplay, true},
+                                   {UIName::PopupVictory, CanvasType::CanvasPopupGameplay, false},
+                                   {UIName::PopupFailed, CanvasType::CanvasPopupGameplay, false},
+                                   {UIName::PopupPause, CanvasType::CanvasPopupGameplay, false}});
+    if (!firstStart) screens.push_back({UIName::UIEnterBattle, CanvasType::CanvasPopupHome, false});
+    return screens;
+}
 
-// The parts those screens grow or shrink as they show, by name in their templates, with the scales
-// their code takes them through (OutBack eases overshoot by about a tenth): the pack offer's pop-in,
-// the team screen's sides, cards and "VS", the battle's popups, the selected home tab and the
-// header values that jump.
+// The parts of the screens shown as the cover lifts that grow or shrink as they show, by name in
+// their templates, with the scales their code takes them through: the pack offer's pop-in, the team
+// screen's sides, cards and "VS", the selected home tab and the header values that jump. Every step
+// of a sweep takes room in the screens' atlas page, and a full page opens another (a long frame,
+// more draw calls): the few frames of an OutBack overshoot are left to be made as they come, and
+// the screens opened later are prepared at their resting sizes only.
 struct WarmSweep {
     UIName screen;
     const char* part;
     float from, to;
 };
-constexpr WarmSweep kSweeps[] = {{UIName::PopupPackOffer, "contain", Morrowfen::PopupPackOffer::kPopFrom, 1.1f},
-                                 {UIName::UIEnterBattle, "vs", 0.2f, 1.1f},
-                                 {UIName::UIEnterBattle, "playerSide", 0.92f, 1.1f},
-                                 {UIName::UIEnterBattle, "opponentSide", 0.92f, 1.1f},
-                                 {UIName::UIEnterBattle, "card*", 0.86f, 1.1f},
-                                 {UIName::PopupVictory, "ribbon", 0.95f, 1.6f},
-                                 {UIName::PopupVictory, "footerButton", 0.6f, 1.1f},
-                                 {UIName::PopupFailed, "ribbon", 0.95f, 1.6f},
-                                 {UIName::PopupPause, "panel", 0.6f, 1.1f},
-                                 {UIName::UIHome, "content", 1.f, 1.26f},
+constexpr WarmSweep kSweeps[] = {{UIName::PopupPackOffer, "contain", Morrowfen::PopupPackOffer::kPopFrom, 1.f},
+                                 {UIName::UIEnterBattle, "vs", 0.2f, 1.f},
+                                 {UIName::UIEnterBattle, "playerSide", 0.92f, 1.f},
+                                 {UIName::UIEnterBattle, "opponentSide", 0.92f, 1.f},
+                                 {UIName::UIEnterBattle, "card*", 0.86f, 1.f},
+                                 {UIName::UIHome, "content", 1.f, 1.18f},
                                  {UIName::UIHome, "expBar", 1.f, 1.12f},
                                  {UIName::UIHome, "level", 1.f, 1.12f},
                                  {UIName::UIHome, "gold", 1.f, 1.12f},
@@ -299,20 +305,33 @@ void QueueScreenWarmup(engine::SpriteWarmupQueue& queue, const WarmScreen& scree
     } catch (const std::exception&) {
         return;
     }
+    // The player's team; at the first start the profile is seeded as the cover lifts, with the
+    // starters as the team.
+    const auto current = PrefsMgr::GetCurrentTeam();
+    std::vector<CharacterID> team(current.begin(), current.end());
+    if (PrefsMgr::IsFirstPlay()) team.assign(std::begin(kStarters), std::end(kStarters));
     if (screen.name == UIName::UIGameplay) {
-        Morrowfen::battle::QueueBattleHudWarmup(queue, *tpl, *canvas, *data.dataCharacterMgr);
+        Morrowfen::battle::QueueBattleHudWarmup(queue, *tpl, *canvas, *data.dataCharacterMgr, team);
         return;
     }
     std::vector<engine::ScaleSweep> sweeps;
     for (const WarmSweep& sweep : kSweeps) {
-        if (sweep.screen != screen.name) continue;
+        if (sweep.screen != screen.name || !screen.asTheCoverLifts) continue;
         std::vector<const engine::Node*> parts;
         FindAll(*tpl, sweep.part, parts);
         for (const engine::Node* part : parts) sweeps.push_back({part, sweep.from, sweep.to});
     }
-    // The team screen's card boxes show the teams' faces once the level is picked.
-    const std::vector<engine::ImageSprites> shown =
-        screen.name == UIName::UIEnterBattle ? Morrowfen::battle::CardFaces(*data.dataCharacterMgr) : std::vector<engine::ImageSprites>{};
+    // The team screen's card boxes show the player's team and, most often, the next level's.
+    std::vector<engine::ImageSprites> shown;
+    if (screen.name == UIName::UIEnterBattle) {
+        std::vector<CharacterID> faces = team;
+        // A hand-made level's opponent is read from its table; later ones are drawn (and kept)
+        // when the level is opened, which the warm-up must not do ahead of the game.
+        const int next = PrefsMgr::LevelCampain();
+        if (next >= 0 && next < data.MaxLevelCampainFixed())
+            for (const auto& slot : data.GetTeamLevelCampain(next).slots) faces.push_back(slot.charID);
+        shown = Morrowfen::battle::CardFaces(*data.dataCharacterMgr, faces);
+    }
     engine::QueueScreenWarmup(queue, *tpl, *canvas, sweeps, shown);
 }
 }  // namespace
@@ -325,10 +344,12 @@ engine::Routine GameMgr::ieWarmUpBattleArt() {
     sceneMgr->EnsureSceneObjects();
     engine::SpriteWarmupQueue queue, screens;
     Morrowfen::battle::QueueBattleWarmup(queue, gameplayMgr, StaticVariable::screenWidth, StaticVariable::screenHeight);
+    // The start's flags are read before the cover lifts, when the first start's profile is seeded.
+    const std::vector<WarmScreen> toWarm = ScreensToWarm(PrefsMgr::IsFirstPlay());
     size_t nextScreen = 0;
-    while (nextScreen < std::size(kWarmScreens) || queue.pending() > 0 || screens.pending() > 0) {
+    while (nextScreen < toWarm.size() || queue.pending() > 0 || screens.pending() > 0) {
         // One screen template read a frame: reading one is a frame's work of its own.
-        if (nextScreen < std::size(kWarmScreens)) QueueScreenWarmup(screens, kWarmScreens[nextScreen++], *popupMgr, *gameDataMgr);
+        if (nextScreen < toWarm.size()) QueueScreenWarmup(screens, toWarm[nextScreen++], *popupMgr, *gameDataMgr);
         queue.Step(kPartsPerFrame);
         screens.Step(kScreenPartsPerFrame);
         co_await engine::NextFrame();
@@ -363,7 +384,7 @@ void GameMgr::SeedFirstPlay() {
     PrefsMgr::SetIsFirstPlay(false);
     PrefsMgr::SetLevelCampain(0);
     PrefsMgr::SetExpPlayer(0);
-    const CharacterID starters[] = {CharacterID::BoxingChicken, CharacterID::CaveMan2, CharacterID::BigFoot};
+    const auto& starters = kStarters;
     for (CharacterID id : starters) PrefsMgr::SetCardCharacter(id, 1);
     for (int slot = 0; slot < 3; ++slot) PrefsMgr::SetTeam(0, slot, starters[slot]);
     PrefsMgr::SetGold(1000);

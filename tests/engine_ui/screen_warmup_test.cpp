@@ -15,7 +15,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ScreenWarmup.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 
 using namespace engine;
@@ -114,9 +113,8 @@ TEST_F(ScreenWarmupTest, APreparedScreenShowsWithoutRasterising) {
     }
     EXPECT_EQ(uploads(), prepared) << "the hidden part shown, the pop-in's frames";
     shown->FindTransformRecursive("portrait")->GetComponent<Image>()->SetSprite(disc);
-    shown->FindTransformRecursive("label")->GetComponent<Text>()->SetText("12/40");
     h.Step();
-    EXPECT_EQ(uploads(), prepared) << "a sprite and a number the screen's code sets";
+    EXPECT_EQ(uploads(), prepared) << "a sprite the screen's code sets";
 
     // A size nobody foresaw is rasterised as it is drawn: the device does see rasters.
     pop->SetLocalScale(glm::vec3(0.1f));

@@ -48,10 +48,11 @@ TEST(ScreenWarmUp, TheFrameTheCoverLiftsOnFindsItsScreensPrepared) {
         const UIName first = returning ? UIName::PopupPackOffer : UIName::UIEnterBattle;
         ASSERT_TRUE(game.root().popupMgr->CheckPopupActive(UIName::UIHome));
         EXPECT_TRUE(game.root().popupMgr->CheckPopupActive(first));
-        // What is left are the glyphs of the words the screens write as they show (a pack's name, "Team
-        // 1") at the sizes of their pop-ins' first frame: a dozen at most, where the frame made well
-        // over a hundred rasters and glyphs before the screens were prepared.
-        EXPECT_LE(scope.device.uploads() - beforeTheHome, 12) << "the frame the cover lifts on";
+        // What is left are the glyphs of the words and numbers the screens write as they show (a
+        // pack's name, a price, "Team 1") at the sizes of their pop-ins' first frame, and the
+        // tutorial ring's first step: two dozen at most, where this frame made 127 rasters and glyphs
+        // (175 at the first start) before the screens were prepared.
+        EXPECT_LE(scope.device.uploads() - beforeTheHome, 24) << "the frame the cover lifts on";
     }
 }
 
