@@ -68,7 +68,7 @@ float Image::RasterScale(const Sprite& sprite, const UiDrawInfo& info) const {
 }
 
 void Image::Prepare(const UiDrawInfo& info, const SpriteRef& sprite) const {
-    if (sprite) sprite->Resolve(RasterScale(*sprite, info), info.grayscale, SpriteAtlas::Group::Screen);
+    if (sprite) sprite->Resolve(RasterScale(*sprite, info), info.grayscale, SpriteAtlas::Group::Screen, true);
 }
 
 bool Image::NeedsRebuild(const UiDrawInfo& info) const {

@@ -81,13 +81,13 @@ void AddImage(std::vector<ImagePart>& parts, const Image& image, const UiDrawInf
                      }});
 }
 
-// At the placed size, and at every raster step between the sweep's ends `low` and `high`.
-void AddImageSwept(std::vector<ImagePart>& parts, const Image& image, const UiDrawInfo& info, const SpriteRef& sprite, float low,
-                   float high) {
+// At the placed size, and at every raster step of the sweep above it up to `high` times that size:
+// the steps below draw from the placed raster until they stay (SpriteSource::TextureFor).
+void AddImageSwept(std::vector<ImagePart>& parts, const Image& image, const UiDrawInfo& info, const SpriteRef& sprite, float high) {
     AddImage(parts, image, info, sprite);
-    if (!sprite || low == high) return;
+    if (!sprite || high <= 1.f) return;
     const float perPixelScale = image.RasterScale(*sprite, info) / info.pixelScale;
-    const int first = SpriteSource::StepFor(perPixelScale * info.pixelScale * low);
+    const int first = SpriteSource::StepFor(perPixelScale * info.pixelScale) + 1;
     const int last = SpriteSource::StepFor(perPixelScale * info.pixelScale * high);
     for (int step = first; step <= last; ++step) {
         UiDrawInfo at = info;
@@ -129,17 +129,16 @@ void QueueScreenWarmup(SpriteWarmupQueue& queue, const Node& screenTemplate, con
     for (const UiPlacement& p : PlaceScreen(screenTemplate, layer)) {
         const auto [low, high] = SweepOf(*p.graphic->node(), sweeps);
         if (const auto* image = dynamic_cast<const Image*>(p.graphic)) {
-            AddImageSwept(images, *image, p.info, image->sprite(), low, high);
+            AddImageSwept(images, *image, p.info, image->sprite(), high);
             for (const ImageSprites& s : shown)
                 if (s.image == image->node()->name())
-                    for (const SpriteRef& sprite : s.sprites) AddImageSwept(images, *image, p.info, sprite, low, high);
+                    for (const SpriteRef& sprite : s.sprites) AddImageSwept(images, *image, p.info, sprite, high);
         } else if (const auto* text = dynamic_cast<const Text*>(p.graphic)) {
-            QueueText(queue, *text, p.info);
-            // Glyphs follow the size on screen pixel by pixel: a sweep's first size is prepared, the
+            // Glyphs follow the size on screen pixel by pixel: a sweep's ends are prepared, the
             // sizes in between are made as it runs.
-            if (low != high) {
+            for (float end : {1.f, low, high}) {
                 UiDrawInfo at = p.info;
-                at.pixelScale *= low;
+                at.pixelScale *= end;
                 QueueText(queue, *text, at);
             }
         }

@@ -28,7 +28,7 @@ struct UiPlacement {
 std::vector<UiPlacement> PlaceScreen(const Node& screenTemplate, const Canvas& layer);
 
 // A part of a screen template that the screen's code scales as it shows, from `from` to `to` times
-// its size (a pop-in from 0.3 overshooting to 1.1, a selected tab growing to 1.26).
+// its size (a pop-in from 0.3, a selected tab growing to 1.18).
 struct ScaleSweep {
     const Node* node;
     float from, to;
@@ -43,7 +43,9 @@ struct ImageSprites {
 
 // Queues the preparation of every graphic of `screenTemplate` shown in `layer`, one part each (a
 // raster or a text already queued is not queued again), and of the `shown` sprites in their images;
-// the images of a sweep at every raster step it passes through, its texts at its first size.
+// the images of a sweep at every raster step above their resting size it passes through (smaller
+// steps draw from the resting raster until they stay: SpriteSource::TextureFor), its texts at both
+// its ends.
 void QueueScreenWarmup(SpriteWarmupQueue& queue, const Node& screenTemplate, const Canvas& layer,
                        const std::vector<ScaleSweep>& sweeps = {}, const std::vector<ImageSprites>& shown = {});
 

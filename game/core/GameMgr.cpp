@@ -242,32 +242,30 @@ constexpr CharacterID kStarters[] = {CharacterID::BoxingChicken, CharacterID::Ca
 struct WarmScreen {
     UIName name;
     CanvasType layer;
-    bool asTheCoverLifts;  // shown as the cover lifts: prepared through its pop-ins too
 };
 // The screens prepared under the loading cover, in this order: first those shown as it lifts (the
 // home frame with the pack offer or, at the first start, the team screen of the tutorial's battle
 // with its pointer) and the HUD, shown as a battle is entered; then the screens a player opens next.
 std::vector<WarmScreen> ScreensToWarm(bool firstStart) {
-    std::vector<WarmScreen> screens{{UIName::UIHome, CanvasType::CanvasPopupHome, true}};
+    std::vector<WarmScreen> screens{{UIName::UIHome, CanvasType::CanvasPopupHome}};
     if (firstStart)
-        screens.insert(screens.end(), {{UIName::UIEnterBattle, CanvasType::CanvasPopupHome, true},
-                                       {UIName::UITutorial, CanvasType::CanvasPopupGeneral, true}});
+        screens.insert(screens.end(), {{UIName::UIEnterBattle, CanvasType::CanvasPopupHome},
+                                       {UIName::UITutorial, CanvasType::CanvasPopupGeneral}});
     else
-        screens.push_back({UIName::PopupPackOffer, CanvasType::CanvasPopupHome, true});
-    screens.insert(screens.end(), {{UIName::UIGameplay, CanvasType::CanvasGameplay, true},
-                                   {UIName::PopupVictory, CanvasType::CanvasPopupGameplay, false},
-                                   {UIName::PopupFailed, CanvasType::CanvasPopupGameplay, false},
-                                   {UIName::PopupPause, CanvasType::CanvasPopupGameplay, false}});
-    if (!firstStart) screens.push_back({UIName::UIEnterBattle, CanvasType::CanvasPopupHome, false});
+        screens.push_back({UIName::PopupPackOffer, CanvasType::CanvasPopupHome});
+    screens.insert(screens.end(), {{UIName::UIGameplay, CanvasType::CanvasGameplay},
+                                   {UIName::PopupVictory, CanvasType::CanvasPopupGameplay},
+                                   {UIName::PopupFailed, CanvasType::CanvasPopupGameplay},
+                                   {UIName::PopupPause, CanvasType::CanvasPopupGameplay}});
+    if (!firstStart) screens.push_back({UIName::UIEnterBattle, CanvasType::CanvasPopupHome});
     return screens;
 }
 
-// The parts of the screens shown as the cover lifts that grow or shrink as they show, by name in
-// their templates, with the scales their code takes them through: the pack offer's pop-in, the team
-// screen's sides, cards and "VS", the selected home tab and the header values that jump. Every step
-// of a sweep takes room in the screens' atlas page, and a full page opens another (a long frame,
-// more draw calls): the few frames of an OutBack overshoot are left to be made as they come, and
-// the screens opened later are prepared at their resting sizes only.
+// The parts of the screens shown as the cover lifts that their code scales as they show, by name
+// in their templates, with the scales it takes them through: the pack offer's pop-in, the team
+// screen's sides, cards and "VS", the selected home tab and the header values that jump. (The few
+// frames of an OutBack overshoot are made as they come: every step prepared takes room in the
+// screens' atlas page.)
 struct WarmSweep {
     UIName screen;
     const char* part;
@@ -316,7 +314,7 @@ void QueueScreenWarmup(engine::SpriteWarmupQueue& queue, const WarmScreen& scree
     }
     std::vector<engine::ScaleSweep> sweeps;
     for (const WarmSweep& sweep : kSweeps) {
-        if (sweep.screen != screen.name || !screen.asTheCoverLifts) continue;
+        if (sweep.screen != screen.name) continue;
         std::vector<const engine::Node*> parts;
         FindAll(*tpl, sweep.part, parts);
         for (const engine::Node* part : parts) sweeps.push_back({part, sweep.from, sweep.to});

@@ -1,6 +1,6 @@
 // A screen template prepared before it is shown: PlaceScreen foresees the box and pixel scale every
 // graphic is drawn at once the screen fills its layer, and a screen whose warm-up queue has run
-// draws its first frames, its hidden parts, its pop-in and the sprites its code sets, without
+// draws its first frames, its hidden parts, a part growing and the sprites its code sets, without
 // rasterising anything.
 #include <gtest/gtest.h>
 
@@ -88,12 +88,12 @@ TEST_F(ScreenWarmupTest, PlacementsAreTheBoxesAndScalesTheCanvasDrawsAt) {
 
 TEST_F(ScreenWarmupTest, APreparedScreenShowsWithoutRasterising) {
     const SpriteRef disc = Sprites::Load("disc");
-    const std::vector<ScaleSweep> popIn{{screen->FindTransformRecursive("pop"), 0.3f, 1.1f}};
+    const std::vector<ScaleSweep> grows{{screen->FindTransformRecursive("pop"), 1.f, 1.5f}};
     const std::vector<ImageSprites> portraits{{"portrait", {disc}}};
     SpriteWarmupQueue queue;
-    QueueScreenWarmup(queue, *screen, *layer, popIn, portraits);
+    QueueScreenWarmup(queue, *screen, *layer, grows, portraits);
     const size_t parts = queue.pending();
-    QueueScreenWarmup(queue, *screen, *layer, popIn, portraits);
+    QueueScreenWarmup(queue, *screen, *layer, grows, portraits);
     EXPECT_EQ(queue.pending(), parts) << "a raster or a text already queued is not queued again";
     const int before = uploads();
     size_t steps = 0;
@@ -107,17 +107,18 @@ TEST_F(ScreenWarmupTest, APreparedScreenShowsWithoutRasterising) {
     EXPECT_EQ(uploads(), prepared) << "the first frame";
     shown->FindTransformRecursive("hidden")->SetActive(true);
     Node* pop = shown->FindTransformRecursive("pop");
-    for (float scale : {0.3f, 0.45f, 0.7f, 0.95f, 1.1f, 1.f}) {
+    // Popping in, it draws from its resting raster; growing, from the sweep's.
+    for (float scale : {0.3f, 0.6f, 0.9f, 1.f, 1.2f, 1.35f, 1.5f, 1.f}) {
         pop->SetLocalScale(glm::vec3(scale));
         h.Step();
     }
-    EXPECT_EQ(uploads(), prepared) << "the hidden part shown, the pop-in's frames";
+    EXPECT_EQ(uploads(), prepared) << "the hidden part shown, the pop-in's and the sweep's frames";
     shown->FindTransformRecursive("portrait")->GetComponent<Image>()->SetSprite(disc);
     h.Step();
     EXPECT_EQ(uploads(), prepared) << "a sprite the screen's code sets";
 
     // A size nobody foresaw is rasterised as it is drawn: the device does see rasters.
-    pop->SetLocalScale(glm::vec3(0.1f));
+    pop->SetLocalScale(glm::vec3(2.5f));
     h.Step();
     EXPECT_GT(uploads(), prepared);
 }

@@ -50,8 +50,8 @@ TEST(ScreenWarmUp, TheFrameTheCoverLiftsOnFindsItsScreensPrepared) {
         EXPECT_TRUE(game.root().popupMgr->CheckPopupActive(first));
         // What is left are the glyphs of the words and numbers the screens write as they show (a
         // pack's name, a price, "Team 1") at the sizes of their pop-ins' first frame, and the
-        // tutorial ring's first step: two dozen at most, where this frame made 127 rasters and glyphs
-        // (175 at the first start) before the screens were prepared.
+        // tutorial ring's first step: two dozen at most, where this frame made 124 rasters and glyphs
+        // (169 at the first start) before the screens were prepared.
         EXPECT_LE(scope.device.uploads() - beforeTheHome, 24) << "the frame the cover lifts on";
     }
 }
