@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/AssetError.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
@@ -71,16 +72,29 @@ void SpriteWarmupQueue::Add(const Node& root, float pixelsPerUnit, float rootSca
     const float ratio = rootScale > 0.f && own > 0.f ? rootScale / own : 1.f;
     std::vector<const Node*> parts;
     Collect(root, skip, parts);
-    for (const Node* n : parts) items_.push_back({n, pixelsPerUnit, PlanarScale(*n) * ratio});
+    for (const Node* n : parts) items_.push_back({n, pixelsPerUnit, PlanarScale(*n) * ratio, {}});
+}
+
+void SpriteWarmupQueue::Add(const std::string& key, std::function<void()> prepare) {
+    if (prepare && keys_.insert(key).second) items_.push_back({{}, 0.f, 0.f, std::move(prepare)});
 }
 
 size_t SpriteWarmupQueue::Step(size_t budget) {
     for (; budget > 0 && next_ < items_.size(); ++next_, --budget) {
         const Item& item = items_[next_];
-        const Node* n = item.node.Get();
-        if (!n) continue;
-        for (const auto& c : n->components())
-            if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) sr->Prepare(item.ppu, item.scale);
+        // A file that cannot be rasterised is reported when its sprite is drawn: preparing it early
+        // must not turn one broken picture into a failed start.
+        try {
+            if (item.prepare) {
+                item.prepare();
+                continue;
+            }
+            const Node* n = item.node.Get();
+            if (!n) continue;
+            for (const auto& c : n->components())
+                if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) sr->Prepare(item.ppu, item.scale);
+        } catch (const AssetError&) {
+        }
     }
     if (next_ == items_.size()) {
         items_.clear();

@@ -2,6 +2,9 @@
 // entered, so the first frames that show them do not stall on SVG rasterisation.
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -32,6 +35,10 @@ public:
     // drawn at `pixelsPerUnit` with the root at world scale `rootScale` (<= 0: its own), leaving
     // out the subtree `skip`. A part destroyed before its turn is skipped.
     void Add(const Node& root, float pixelsPerUnit, float rootScale = 0.f, const Node* skip = nullptr);
+    // Queues one part of another kind (a screen's image or text, see ui/ScreenWarmup): `prepare`
+    // runs in its turn and counts as one part. A part whose `key` was queued before (the same
+    // raster wanted by another element) is left out: screens repeat their art a lot.
+    void Add(const std::string& key, std::function<void()> prepare);
     // Prepares the renderers of up to `budget` parts; returns how many parts are left.
     size_t Step(size_t budget);
     size_t pending() const { return items_.size() - next_; }
@@ -39,10 +46,12 @@ public:
 private:
     struct Item {
         Weak<const Node> node;
-        float ppu, scale;
+        float ppu = 0.f, scale = 0.f;
+        std::function<void()> prepare;  // set for parts that are not sprite renderers
     };
     std::vector<Item> items_;
     size_t next_ = 0;
+    std::unordered_set<std::string> keys_;  // of every keyed part queued so far
 };
 
 }  // namespace engine

@@ -77,6 +77,9 @@ public:
     // The mesh for drawing at `info.pixelScale`; rebuilt when something changed.
     const UiMesh& Mesh(const UiDrawInfo& info) const;
     void SetVerticesDirty() { dirty_ = true; }
+    // Makes what drawing at `info` will need (an image's raster, a text's glyphs) without building
+    // the mesh, so that a screen prepared before it is first shown draws without rasterising.
+    virtual void Prepare(const UiDrawInfo& /*info*/) const {}
     // Whether a point (local units) counts as a hit; the box test is done by the caller.
     virtual bool IsRaycastLocationValid(glm::vec2 /*local*/) const { return true; }
     // Text lands on whole pixels so glyphs stay crisp.

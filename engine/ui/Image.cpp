@@ -62,12 +62,19 @@ void Image::SetNativeSize() {
     if (auto* rt = rectTransform()) rt->SetSizeDelta(sprite_->size());
 }
 
+float Image::RasterScale(const Sprite& sprite, const UiDrawInfo& info) const {
+    if (type_ == Type::Sliced) return info.pixelScale / ppuMultiplier_;
+    return info.pixelScale * std::max(info.rect.width / std::max(1.f, sprite.size().x), info.rect.height / std::max(1.f, sprite.size().y));
+}
+
+void Image::Prepare(const UiDrawInfo& info, const SpriteRef& sprite) const {
+    if (sprite) sprite->Resolve(RasterScale(*sprite, info), info.grayscale, SpriteAtlas::Group::Screen, true);
+}
+
 bool Image::NeedsRebuild(const UiDrawInfo& info) const {
     if (!sprite_) return builtTexture_ != 0;
     // A new raster step of an SVG (or a new device) gives another texture.
-    const float scale = type_ == Type::Sliced ? info.pixelScale / ppuMultiplier_
-                                              : info.pixelScale * std::max(info.rect.width / std::max(1.f, sprite_->size().x),
-                                                                           info.rect.height / std::max(1.f, sprite_->size().y));
+    const float scale = RasterScale(*sprite_, info);
     // The texture depends only on these: while none changed since the last check that found the
     // mesh current, it still is (the raster lookup is the costly part of a UI frame's check).
     RenderDevice* device = RenderDevice::Current();
@@ -97,10 +104,7 @@ void Image::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
             b.min = c - s * 0.5f;
             b.max = c + s * 0.5f;
         }
-        const float scale = type_ == Type::Sliced ? info.pixelScale / ppuMultiplier_
-                                                  : info.pixelScale * std::max(r.width / std::max(1.f, sz.x),
-                                                                               r.height / std::max(1.f, sz.y));
-        const SpriteTexture t = sprite_->Resolve(scale, info.grayscale, SpriteAtlas::Group::Screen);
+        const SpriteTexture t = sprite_->Resolve(RasterScale(*sprite_, info), info.grayscale, SpriteAtlas::Group::Screen);
         b.texture = t.id;
         b.uv0 = t.uv0;
         b.uv1 = t.uv1;

@@ -38,6 +38,13 @@ public:
     // Sizes the box to the sprite's pixel size.
     void SetNativeSize();
 
+    void Prepare(const UiDrawInfo& info) const override { Prepare(info, sprite_); }
+    // The raster `sprite` needs when this image shows it at `info` (for sprites a screen sets at
+    // run time, such as a card's portrait).
+    void Prepare(const UiDrawInfo& info, const SpriteRef& sprite) const;
+    // Target pixels per sprite pixel of `sprite` drawn in this image at `info`.
+    float RasterScale(const Sprite& sprite, const UiDrawInfo& info) const;
+
 protected:
     void Populate(UiMesh& mesh, const UiDrawInfo& info) const override;
     bool NeedsRebuild(const UiDrawInfo& info) const override;

@@ -20,12 +20,15 @@ Rect RectTransform::rect() const {
     // Every element asks for its box, and each box needs its parent's, every frame: a box stays
     // valid until any box or the tree changes anywhere (both are rare next to the asking).
     if (cachedBoxes_ == boxesVersion_ && cachedTree_ == Node::HierarchyVersion()) return cachedRect_;
-    const Rect pr = parentRect();
-    const glm::vec2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    cachedRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedRect_ = RectIn(parentRect().size());
     cachedBoxes_ = boxesVersion_;
     cachedTree_ = Node::HierarchyVersion();
     return cachedRect_;
+}
+
+Rect RectTransform::RectIn(glm::vec2 parentSize) const {
+    const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 RectTransform::~RectTransform() { BoxesChanged(); }

@@ -75,6 +75,8 @@ public:
 
     // The box in the node's local space (relative to the pivot).
     Rect rect() const;
+    // The box it takes in a parent box of `parentSize` (a template's layout before it is placed).
+    Rect RectIn(glm::vec2 parentSize) const;
     // The box of the parent (the canvas size at the root); zero when there is none.
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;

@@ -71,6 +71,11 @@ bool Text::NeedsRebuild(const UiDrawInfo& info) const {
     return std::abs(info.pixelScale - builtBox_.x) > builtBox_.x * 0.005f;
 }
 
+void Text::Prepare(const UiDrawInfo& info) const {
+    TextLayoutResult scratch;
+    LayoutText(text_, settings_, info.rect.size(), info.pixelScale, scratch);
+}
+
 void Text::Populate(UiMesh& mesh, const UiDrawInfo& info) const {
     const Rect& r = info.rect;
     LayoutText(text_, settings_, r.size(), info.pixelScale, layout_);

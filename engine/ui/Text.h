@@ -45,6 +45,8 @@ public:
     const TextLayoutResult& layout() const { return layout_; }
 
     bool pixelSnap() const override { return true; }
+    // Lays the text out once at `info`, which puts its glyphs into the glyph atlas.
+    void Prepare(const UiDrawInfo& info) const override;
 
 protected:
     void Populate(UiMesh& mesh, const UiDrawInfo& info) const override;

@@ -1,11 +1,19 @@
 #include "battle/BattleSprites.h"
 
+#include <cctype>
+#include <exception>
+#include <string>
+
 #include "battle/BattleAccess.h"
 #include "battle/GamePlayMgr.h"
 #include "core/EnumTraits.h"
+#include "data/DataCharacterMgr.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteWarmup.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenWarmup.h"
 #include "core/SceneMgr.h"
 #include "persistence/PrefsMgr.h"
 
@@ -14,6 +22,17 @@ namespace Morrowfen::battle {
 namespace {
 // Summoned characters stand at this scale (GamePlayMgr::SpawnCharacter).
 constexpr float kCharacterScale = 1.2f;
+
+// A sprite the HUD may show, or none when its file is missing or broken (the HUD logs that itself
+// when it shows it).
+engine::SpriteRef TryLoad(const std::string& path, const std::string& subSprite = {}) {
+    try {
+        return subSprite.empty() ? engine::Sprites::LoadNamed(path) : engine::Sprites::LoadSubSprite(path, subSprite);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 int PrepareBattleSprites(const ::GamePlayMgr& gm) {
@@ -51,6 +70,26 @@ void QueueBattleWarmup(engine::SpriteWarmupQueue& queue, const ::GamePlayMgr* gm
         if (theme == next && map) queue.Add(*map, ppu);
     for (const auto& [theme, map] : gm->dictMaps)
         if (theme != next && map) queue.Add(*map, ppu);
+}
+
+std::vector<engine::ImageSprites> CardFaces(const TalvexFramework::DataCharacterMgr& characters, const std::vector<CharacterID>& ids) {
+    std::vector<engine::ImageSprites> faces{{"img_character", {}}, {"img_rarity", {}}};
+    for (CharacterID id : ids)
+        if (const auto* c = id == CharacterID::None ? nullptr : characters.FindCharacter(id); c && !c->spriteIcon.empty())
+            if (engine::SpriteRef portrait = TryLoad(c->spriteIcon.path, c->spriteIcon.subSprite)) faces[0].sprites.push_back(portrait);
+    for (const auto& e : EnumEntries<CharacterRarity>()) {
+        std::string name(EnumName(e.value));
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (engine::SpriteRef badge = TryLoad("UI/rarity_" + name)) faces[1].sprites.push_back(badge);
+    }
+    return faces;
+}
+
+void QueueBattleHudWarmup(engine::SpriteWarmupQueue& queue, const engine::Node& hudTemplate, const engine::Canvas& layer,
+                          const TalvexFramework::DataCharacterMgr& characters, const std::vector<CharacterID>& team) {
+    std::vector<engine::ImageSprites> shown = CardFaces(characters, team);
+    shown.push_back({"bt_speed", {TryLoad("UI/hud/speed_x2")}});
+    engine::QueueScreenWarmup(queue, hudTemplate, layer, {}, shown);
 }
 
 }  // namespace Morrowfen::battle

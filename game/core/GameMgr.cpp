@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GameConfig.h"
 #include "core/GameEvents.h"
@@ -17,6 +20,11 @@
 #include "data/GameDataMgr.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/render/SpriteWarmup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenWarmup.h"
+#include "core/UIConfig.h"
+#include "data/DataCharacterMgr.h"
+#include "ui/shop/PopupPackOffer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/particles/ParticleComponents.h"
@@ -227,14 +235,123 @@ engine::Routine GameMgr::ieEnterGame() {
     SetReportLoadAsyncDone(0);
 }
 
+namespace {
+// The first start's cards, and its first team.
+constexpr CharacterID kStarters[] = {CharacterID::BoxingChicken, CharacterID::CaveMan2, CharacterID::BigFoot};
+
+struct WarmScreen {
+    UIName name;
+    CanvasType layer;
+};
+// The screens prepared under the loading cover, in this order: first those shown as it lifts (the
+// home frame with the pack offer or, at the first start, the team screen of the tutorial's battle
+// with its pointer) and the HUD, shown as a battle is entered; then the screens a player opens next.
+std::vector<WarmScreen> ScreensToWarm(bool firstStart) {
+    std::vector<WarmScreen> screens{{UIName::UIHome, CanvasType::CanvasPopupHome}};
+    if (firstStart)
+        screens.insert(screens.end(), {{UIName::UIEnterBattle, CanvasType::CanvasPopupHome},
+                                       {UIName::UITutorial, CanvasType::CanvasPopupGeneral}});
+    else
+        screens.push_back({UIName::PopupPackOffer, CanvasType::CanvasPopupHome});
+    screens.insert(screens.end(), {{UIName::UIGameplay, CanvasType::CanvasGameplay},
+                                   {UIName::PopupVictory, CanvasType::CanvasPopupGameplay},
+                                   {UIName::PopupFailed, CanvasType::CanvasPopupGameplay},
+                                   {UIName::PopupPause, CanvasType::CanvasPopupGameplay}});
+    if (!firstStart) screens.push_back({UIName::UIEnterBattle, CanvasType::CanvasPopupHome});
+    return screens;
+}
+
+// The parts of the screens shown as the cover lifts that their code scales as they show, by name
+// in their templates, with the scales it takes them through: the pack offer's pop-in, the team
+// screen's sides, cards and "VS", the selected home tab and the header values that jump. (The few
+// frames of an OutBack overshoot are made as they come: every step prepared takes room in the
+// screens' atlas page.)
+struct WarmSweep {
+    UIName screen;
+    const char* part;
+    float from, to;
+};
+constexpr WarmSweep kSweeps[] = {{UIName::PopupPackOffer, "contain", Morrowfen::PopupPackOffer::kPopFrom, 1.f},
+                                 {UIName::UIEnterBattle, "vs", 0.2f, 1.f},
+                                 {UIName::UIEnterBattle, "playerSide", 0.92f, 1.f},
+                                 {UIName::UIEnterBattle, "opponentSide", 0.92f, 1.f},
+                                 {UIName::UIEnterBattle, "card*", 0.86f, 1.f},
+                                 {UIName::UIHome, "content", 1.f, 1.18f},
+                                 {UIName::UIHome, "expBar", 1.f, 1.12f},
+                                 {UIName::UIHome, "level", 1.f, 1.12f},
+                                 {UIName::UIHome, "gold", 1.f, 1.12f},
+                                 {UIName::UIHome, "gem", 1.f, 1.12f},
+                                 {UIName::UIHome, "arena", 1.f, 1.12f}};
+
+// Every node named `name` in the tree of `n` (the five tabs each have a "content"); a name ending
+// in '*' stands for every name that starts with what comes before it.
+void FindAll(const engine::Node& n, std::string_view name, std::vector<const engine::Node*>& out) {
+    const bool prefix = !name.empty() && name.back() == '*';
+    if (prefix ? std::string_view(n.name()).starts_with(name.substr(0, name.size() - 1)) : n.name() == name) out.push_back(&n);
+    for (size_t i = 0; i < n.childCount(); ++i) FindAll(*n.GetChild(i), name, out);
+}
+
+// Queues the images and texts of a screen as it will first show in its layer (the battle HUD with
+// its portraits); nothing when the template or the layer is missing (its show reports that).
+void QueueScreenWarmup(engine::SpriteWarmupQueue& queue, const WarmScreen& screen, PopupMgr& popups, const GameDataMgr& data) {
+    const engine::Node* layer = popups.Layer(screen.layer);
+    const engine::Canvas* canvas = layer ? layer->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return;
+    const engine::Node* tpl = nullptr;
+    try {
+        tpl = AssetLoaders::LoadPrefab(std::string(UIConfig::UIPrefabPath[screen.name]));
+    } catch (const std::exception&) {
+        return;
+    }
+    // The player's team; at the first start the profile is seeded as the cover lifts, with the
+    // starters as the team.
+    const auto current = PrefsMgr::GetCurrentTeam();
+    std::vector<CharacterID> team(current.begin(), current.end());
+    if (PrefsMgr::IsFirstPlay()) team.assign(std::begin(kStarters), std::end(kStarters));
+    if (screen.name == UIName::UIGameplay) {
+        Morrowfen::battle::QueueBattleHudWarmup(queue, *tpl, *canvas, *data.dataCharacterMgr, team);
+        return;
+    }
+    std::vector<engine::ScaleSweep> sweeps;
+    for (const WarmSweep& sweep : kSweeps) {
+        if (sweep.screen != screen.name) continue;
+        std::vector<const engine::Node*> parts;
+        FindAll(*tpl, sweep.part, parts);
+        for (const engine::Node* part : parts) sweeps.push_back({part, sweep.from, sweep.to});
+    }
+    // The team screen's card boxes show the player's team and, most often, the next level's.
+    std::vector<engine::ImageSprites> shown;
+    if (screen.name == UIName::UIEnterBattle) {
+        std::vector<CharacterID> faces = team;
+        // A hand-made level's opponent is read from its table; later ones are drawn (and kept)
+        // when the level is opened, which the warm-up must not do ahead of the game.
+        const int next = PrefsMgr::LevelCampain();
+        if (next >= 0 && next < data.MaxLevelCampainFixed())
+            for (const auto& slot : data.GetTeamLevelCampain(next).slots) faces.push_back(slot.charID);
+        shown = Morrowfen::battle::CardFaces(*data.dataCharacterMgr, faces);
+    }
+    engine::QueueScreenWarmup(queue, *tpl, *canvas, sweeps, shown);
+}
+}  // namespace
+
 engine::Routine GameMgr::ieWarmUpBattleArt() {
     // A few parts a frame keep the cover's (and later the home screen's) frames smooth; the whole
-    // roster takes well under the cover's time.
-    constexpr size_t kPartsPerFrame = 3;
+    // roster takes well under the cover's time. A screen's parts are small rasters and glyphs, so
+    // more of them go in a frame than of the world's (characters, whole maps).
+    constexpr size_t kPartsPerFrame = 3, kScreenPartsPerFrame = 8;
     sceneMgr->EnsureSceneObjects();
-    engine::SpriteWarmupQueue queue;
+    engine::SpriteWarmupQueue queue, screens;
     Morrowfen::battle::QueueBattleWarmup(queue, gameplayMgr, StaticVariable::screenWidth, StaticVariable::screenHeight);
-    while (queue.Step(kPartsPerFrame) > 0) co_await engine::NextFrame();
+    // The start's flags are read before the cover lifts, when the first start's profile is seeded.
+    const std::vector<WarmScreen> toWarm = ScreensToWarm(PrefsMgr::IsFirstPlay());
+    size_t nextScreen = 0;
+    while (nextScreen < toWarm.size() || queue.pending() > 0 || screens.pending() > 0) {
+        // One screen template read a frame: reading one is a frame's work of its own.
+        if (nextScreen < toWarm.size()) QueueScreenWarmup(screens, toWarm[nextScreen++], *popupMgr, *gameDataMgr);
+        queue.Step(kPartsPerFrame);
+        screens.Step(kScreenPartsPerFrame);
+        co_await engine::NextFrame();
+    }
 }
 
 void GameMgr::SetReportLoadAsyncDone(int value) {
@@ -265,7 +382,7 @@ void GameMgr::SeedFirstPlay() {
     PrefsMgr::SetIsFirstPlay(false);
     PrefsMgr::SetLevelCampain(0);
     PrefsMgr::SetExpPlayer(0);
-    const CharacterID starters[] = {CharacterID::BoxingChicken, CharacterID::CaveMan2, CharacterID::BigFoot};
+    const auto& starters = kStarters;
     for (CharacterID id : starters) PrefsMgr::SetCardCharacter(id, 1);
     for (int slot = 0; slot < 3; ++slot) PrefsMgr::SetTeam(0, slot, starters[slot]);
     PrefsMgr::SetGold(1000);

@@ -127,7 +127,8 @@ private:
     void StartTutorial();
     engine::Routine ieCheckInitIAP_ADS_REMOTE();
     engine::Routine ieEnterGame();
-    // Rasterises the battles' art a few parts a frame from the loading cover on (see BattleSprites).
+    // Rasterises the battles' art and prepares the screens shown first a few parts a frame from the
+    // loading cover on (see BattleSprites and engine/ui/ScreenWarmup).
     engine::Routine ieWarmUpBattleArt();
     static void CommitSettings();
 
