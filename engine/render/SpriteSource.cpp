@@ -191,14 +191,17 @@ SpriteSource::Raster SpriteSource::TextureFor(float scale, bool grayscale, Sprit
             if (c.gray == grayscale && c.step > step && (!larger || c.step < larger->step)) larger = &c;
         if (larger) {
             const uint64_t frame = Time::frameCount();
+            // A step counts as staying only while it is asked for frame after frame: one left
+            // alone for a frame passed through, and starts again when it comes back.
+            std::erase_if(waiting_, [frame](const Waiting& x) { return x.last + 1 < frame; });
             auto w = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& x) {
                 return x.generation == gen && x.step == step && x.gray == grayscale;
             });
             if (w == waiting_.end()) {
-                if (waiting_.size() >= 8) waiting_.erase(waiting_.begin());
-                waiting_.push_back({gen, step, grayscale, frame});
+                waiting_.push_back({gen, step, grayscale, frame, frame});
                 w = waiting_.end() - 1;
             }
+            w->last = frame;
             if (frame - w->since < kSettleFrames) {
                 Raster r = larger->raster;
                 r.standIn = true;

@@ -54,8 +54,9 @@ public:
     // raster made now goes into the atlas pages of `group`.
     // A smaller step than one already made (a popup growing in over art warmed at its full size, a
     // part shrinking away) is drawn from the larger raster, scaled down by the device, until that
-    // step has been asked for over kSettleFrames frames: scales passing through rasterise nothing,
-    // and a scale that stays gets its own raster a moment later. `prepare` rasterises at once.
+    // step has been asked for in kSettleFrames frames running: scales passing through rasterise
+    // nothing (however often they pass), and a scale that stays gets its own raster a moment
+    // later. `prepare` rasterises at once.
     static constexpr uint64_t kSettleFrames = 10;
     Raster TextureFor(float scale, bool grayscale, SpriteAtlas::Group group = SpriteAtlas::Group::World,
                       bool prepare = false) const;
@@ -81,12 +82,14 @@ private:
     std::shared_ptr<Texture> texture_;
     glm::vec2 size_{0.f};
     mutable std::vector<Cached> cache_;
-    // Steps drawn from a stand-in, and the frame each was first asked for (the oldest go first).
+    // Steps drawn from a stand-in: the frame each began to be asked for, frame after frame, and the
+    // last frame it was (a step left alone for a frame is dropped).
     struct Waiting {
         uint64_t generation;
         int step;
         bool gray;
         uint64_t since;
+        uint64_t last;  // the frame it was last asked for
     };
     mutable std::vector<Waiting> waiting_;
 };

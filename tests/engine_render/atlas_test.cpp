@@ -309,4 +309,31 @@ TEST_F(StandInTest, AScreenImageShrinkingStandsInAndThenGetsItsOwnRaster) {
     EXPECT_NE(device.lastFrame().back().texture, large) << "the image is built again with its own raster";
 }
 
+// A size counts as staying only while it is asked for frame after frame: a popup growing in a
+// second time, over a size it passed through long ago, still rasterises nothing on the way.
+TEST_F(StandInTest, ASizeThatOnlyPassedThroughLongAgoStandsInAgain) {
+    SpriteRef s = Sprites::Load("square");
+    s->Resolve(12.f, false, SpriteAtlas::Group::World, true);  // prepared at full size
+    Frame();
+    const int uploads = device.stats().textureUploads;
+    EXPECT_TRUE(s->Resolve(8.f).standIn) << "the first pass";
+    for (int f = 0; f < 50; ++f) Frame();
+    EXPECT_TRUE(s->Resolve(8.f).standIn) << "the second pass";
+    EXPECT_EQ(device.stats().textureUploads, uploads);
+}
+
+// However many smaller sizes of one picture show at once, each gets its own raster in time.
+TEST_F(StandInTest, ManySmallerSizesAtOnceAllSettle) {
+    SpriteRef s = Sprites::Load("square");
+    s->Resolve(64.f, false, SpriteAtlas::Group::World, true);
+    const float scales[12] = {1.f, 1.3f, 1.7f, 2.2f, 2.9f, 3.8f, 5.f, 6.6f, 8.6f, 11.f, 14.f, 18.f};
+    int standIns = 0;
+    for (uint64_t f = 0; f <= SpriteSource::kSettleFrames; ++f) {
+        standIns = 0;
+        for (float k : scales) standIns += s->Resolve(k).standIn;
+        Frame();
+    }
+    EXPECT_EQ(standIns, 0);
+}
+
 }  // namespace

@@ -236,4 +236,44 @@ TEST_F(KeptQuadWatchTest, ANodeWithNoRoomForTheWatchIsReadEveryFrame) {
     n->RemoveMoveListener(&b);
 }
 
+// One sprite seen by two cameras (each half of the screen): one quad is kept a renderer, so the two
+// take turns; both halves must follow every move and stay put when nothing moves.
+class KeptQuadTwoCameras : public RenderFixture {};
+
+TEST_F(KeptQuadTwoCameras, ASpriteSeenByTwoCamerasFollowsItsMovesInBoth) {
+    Camera* cams[2];
+    for (int i = 0; i < 2; ++i) {
+        Node* n = Node::Create("cam" + std::to_string(i));
+        n->SetPosition({0.f, 0.f, -10.f});
+        cams[i] = n->AddComponent<Camera>();
+        cams[i]->orthographicSize = 5.f;
+        cams[i]->rect = {0.5f * static_cast<float>(i), 0.f, 0.5f, 1.f};
+        cams[i]->depth = static_cast<float>(i);
+        if (i) cams[i]->clearFlags = CameraClearFlags::Nothing;
+    }
+    Node* n = Node::Create("s");
+    auto* sr = n->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::Blank({100, 100}));
+    sr->SetColor(Rgb255(7, 0, 0));
+    auto corners = [&] {
+        std::vector<float> xs;
+        for (const auto& call : device.lastFrame())
+            for (size_t i = 0; i + 3 < call.vertices.size(); i += 4)
+                if (call.vertices[i].r == 7) xs.push_back(call.vertices[i].x);
+        return xs;
+    };
+    Frame();
+    Frame();
+    const auto before = corners();
+    ASSERT_EQ(before.size(), 2u);
+    n->SetLocalPosition({1.f, 0.f, 0.f});
+    Frame();
+    const auto after = corners();
+    ASSERT_EQ(after.size(), 2u);
+    for (int i = 0; i < 2; ++i) EXPECT_GT(after[i], before[i]);
+    EXPECT_FLOAT_EQ(after[0] - before[0], after[1] - before[1]);
+    Frame();
+    EXPECT_EQ(corners(), after);
+}
+
 }  // namespace
