@@ -139,13 +139,7 @@ bool IsLoopbackUrl(const std::string& url) {
 
 std::string CheckUrl(const std::string& url) {
     const UrlParts parts = Parse(url);
-    if (!parts.ok) return "not a valid URL";
-    if (parts.scheme == "https") return {};
-    if (parts.scheme == "http") {
-        if (IsLoopbackHost(parts.host)) return {};
-        return "plain http is only allowed to a loopback address";
-    }
-    return "the scheme \"" + parts.scheme + "\" is not allowed";
+    return RefusalOf(parts.ok, parts.scheme, parts.host);
 }
 
 HttpResult HttpPerform(const HttpRequestOptions& options, const std::atomic<bool>* cancel,

@@ -18,6 +18,16 @@ bool IsLoopbackHost(std::string_view host) {
     return dots == 3;
 }
 
+std::string RefusalOf(bool read, std::string_view scheme, std::string_view host) {
+    if (!read) return "not a valid URL";
+    if (scheme == "https") return {};
+    if (scheme == "http") {
+        if (IsLoopbackHost(host)) return {};
+        return "plain http is only allowed to a loopback address";
+    }
+    return "the scheme \"" + std::string(scheme) + "\" is not allowed";
+}
+
 const char* HttpErrorName(HttpError e) {
     switch (e) {
         case HttpError::None: return "none";

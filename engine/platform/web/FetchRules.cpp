@@ -56,13 +56,7 @@ UrlParts ParseUrl(std::string_view url) {
 
 std::string WhyRefused(std::string_view url) {
     const UrlParts parts = ParseUrl(url);
-    if (!parts.ok) return "not a valid URL";
-    if (parts.scheme == "https") return {};
-    if (parts.scheme == "http") {
-        if (IsLoopbackHost(parts.host)) return {};
-        return "plain http is only allowed to a loopback address";
-    }
-    return "the scheme \"" + parts.scheme + "\" is not allowed";
+    return RefusalOf(parts.ok, parts.scheme, parts.host);
 }
 
 HttpResult Judge(const HttpRequestOptions& options, FetchEnd end) {
